@@ -1,0 +1,39 @@
+#pragma once
+// DIR$-style directory search: the names that match a pattern, in the
+// host's directory order (no sorting), as DOS returned them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class SearchKind { Files, FilesAndDirectories };
+
+// `pattern` is a DOS or native path whose last component may hold "*" and
+// "?" (matched without regard to ASCII case; "*.*" and "*" match every
+// name). An empty pattern or one ending in "\" or "/" means every file of
+// that directory. Returns bare names (no directory), at most `limit`.
+// A directory that does not exist gives an empty list. "." and ".." are
+// never returned. Entries are regular files (symbolic links followed)
+// unless `kind` asks for directories too.
+std::vector<std::string> SearchDirectory(std::string_view pattern,
+                                         SearchKind kind = SearchKind::Files,
+                                         std::size_t limit = SIZE_MAX);
+
+// Case-insensitive DOS wildcard match of one name against one pattern.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// True when `path` is an existing directory / regular file (after resolution).
+bool IsDirectory(std::string_view path);
+bool IsRegularFile(std::string_view path);
+
+// Length in bytes of an existing file; throws RuntimeError 53 when missing.
+long long FileLength(std::string_view path);
+
+// KILL and NAME: throw RuntimeError (53 missing, 58 target exists, 70, ...).
+void DeleteFile(std::string_view path);
+void RenameFile(std::string_view from, std::string_view to);
+// Renames even when the target exists (atomic replace on the host).
+void ReplaceFile(std::string_view from, std::string_view to);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// DOS paths on a Linux host: drive letters mapped through KELVOR_DRIVE_X,
+// native paths starting with "/", "\" and "/" as separators, names found
+// without regard to ASCII case, and the layer's own current drive and
+// directory (DOS keeps one current directory per drive; so do we).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Host root of drive `letter` (A..Z, either case): $KELVOR_DRIVE_X, for C:
+// "/" when unset; nullopt for an unmapped drive. Read at every call.
+std::optional<std::string> DriveRoot(char letter);
+
+// The current drive: "C:" for a letter drive, "/" while a native path is current.
+std::string CurrentDrive();
+// The current directory of the current drive, in DOS form: "C:\FIDO\IN",
+// "C:\" at a root, or a host form "/srv/x" for native paths under no drive.
+std::string CurrentDirectory();
+
+// CHDRIVE: takes the first character of `path` as the drive ("/" = native).
+// Throws RuntimeError 68 (device unavailable) for an unmapped drive or an
+// empty text, 71 when the mapped root is not an existing directory.
+void ChangeDrive(std::string_view path);
+
+// CHDIR: changes the current directory of the drive named in `path` (or of
+// the current drive when it names none) without changing the current drive,
+// as DOS does. Throws 76 when the directory does not exist, 68 for an
+// unmapped drive, 70 when it cannot be entered.
+void ChangeDirectory(std::string_view path);
+
+// Resolves a DOS or native path to a host path. Every existing component is
+// matched exactly, else ignoring ASCII case. Components that do not exist
+// are kept as given (so a new file gets its name exactly as the program
+// gives it). Throws 68 for an unmapped drive; never checks the last component.
+std::string HostPath(std::string_view path);
+
+// Like HostPath but every component must exist: nullopt otherwise.
+std::optional<std::string> ResolveExisting(std::string_view path);
+
+// The DOS form of an absolute host path: the mapped drive whose root is the
+// longest prefix, "X:" + rest with "\" separators; the host form when under
+// no mapped root.
+std::string DosForm(std::string_view hostPath);
+
+// The absolute DOS form of `path` against the current drive and directory
+// (no file system access beyond the drive map).
+std::string AbsoluteDosPath(std::string_view path);
+
+// Tests reset the layer's state between cases: forget every drive's current
+// directory and make the host process's current directory the current one.
+void ResetCurrentDirectories();
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Running the command interpreter.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Runs one command line through /bin/sh; returns its exit status.
+int RunCommand(std::string_view commandLine);
+
+// Runs $SHELL (else /bin/sh) interactively on the terminal; returns when the
+// user leaves it.
+int RunInteractiveShell();
+
+// Whether standard input / standard output is a terminal.
+bool StdinIsTerminal();
+bool StdoutIsTerminal();
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// What the scan driver calls of the netmail request processing. One Netmail
+// object lives for one scan; it keeps the per-run caches (the index of the
+// names in the topic and file directories, templates read once).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/config/settings.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+class Netmail {
+ public:
+  Netmail(RunState& run, const Settings& settings, Output& out);
+  ~Netmail();
+
+  // Checks the configured template and index files, writing its own lines.
+  // False when a file is missing or unusable (the driver then ends abnormally).
+  bool CheckConfiguredFiles();
+
+  // Restores sizeallmsg from kelvor.que in PathMain (UseQueue on), deleting
+  // a stale file, with its log lines.
+  void ReadQueueFile();
+  // Writes kelvor.que with today's date and sizeallmsg.
+  void WriteQueueFile();
+
+  // The road of one stored message. `fileName` is relative to the input
+  // directory (the current directory) and may be changed; `tearline` and
+  // `origin` as the driver prepares them; `nextMsgNumber` advances with
+  // every reply written. Adds what it sends to run.sizeallmsg.
+  void ProcessMessage(std::string& fileName, const std::string& tearline,
+                      std::string& origin, std::int32_t& nextMsgNumber);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace server
