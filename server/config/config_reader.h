@@ -1,0 +1,25 @@
+#pragma once
+// The server's configuration reader: kelvor.cfg (or the file named with -C)
+// into Settings, with its reports, list limits and the DEBUG.RES file.
+#include <string>
+
+#include "server/config/settings.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+// Reads the configuration file `name` (relative to the current directory,
+// which is PathMain during start-up) into `settings`, which holds the
+// defaults on entry. Reports go through out.ShowAndDebug (screen and the
+// debug channel run.nf1). Reopens run.nf1 on debug.res when Debug=yes is
+// followed by OverwriteDebug; closes run.nf1 before it returns.
+//
+// Ends the program by throwing ProgramEnd:
+//   0  the file does not exist (" Файл <name> не найден "), or a list
+//      overflows (KvName 10, KvAddr/IgnoreAddr/IgnoreName 20, FilePath and
+//      TopicPath 1000);
+//   4  a line without "=" or an unknown key once ExitOnUnknownVar is on.
+void ReadConfig(const std::string& name, RunState& run, Settings& settings, Output& out);
+
+}  // namespace server
