@@ -1,0 +1,51 @@
+#pragma once
+// A back end without a terminal, for tests: keys come from a script, and
+// every Show is counted. A WaitKey on an empty script throws
+// KeyScriptExhausted, so a test can never hang in a dialog loop.
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "setup/ui/screen.h"
+
+namespace setup {
+
+class KeyScriptExhausted : public std::runtime_error {
+ public:
+  KeyScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class HeadlessBackend : public ScreenBackend {
+ public:
+  HeadlessBackend() = default;
+  explicit HeadlessBackend(std::initializer_list<std::string> keys) : keys_(keys) {}
+
+  // Adds keys to the end of the script.
+  void Press(const std::string& key) { keys_.push_back(key); }
+  void Press(std::initializer_list<std::string> keys);
+  // Adds every character of `text` as an ordinary key.
+  void Type(std::string_view text);
+  std::size_t KeysLeft() const { return keys_.size(); }
+
+  int ShowCount() const { return shows_; }
+  int PausedTicks() const { return pausedTicks_; }
+  int ShellModeEntries() const { return shellEntries_; }
+  bool InShellMode() const { return inShell_; }
+
+  void Show(const ScreenView& view) override;
+  std::string ReadKey(bool wait) override;
+  void Pause(int ticks) override { pausedTicks_ += ticks; }
+  void EnterShellMode() override { inShell_ = true; ++shellEntries_; }
+  void LeaveShellMode() override { inShell_ = false; }
+
+ private:
+  std::deque<std::string> keys_;
+  int shows_ = 0;
+  int pausedTicks_ = 0;
+  int shellEntries_ = 0;
+  bool inShell_ = false;
+};
+
+}  // namespace setup
