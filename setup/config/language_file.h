@@ -1,0 +1,105 @@
+#pragma once
+// kelvor.lng, the setup program's language file: menu labels and status-line
+// hints in English and Russian, the help topics shown by F1 and written into
+// the configuration file, its single comment lines, a signature, a version
+// and the language marker. Opened once at start-up and held open (read and
+// write, by record) for the rest of the run. Layout: language_layout.h.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "setup/config/language_layout.h"
+
+namespace setup {
+
+struct SetupContext;
+
+enum class LanguageFileStatus {
+  Good,          // open and checked
+  NotFound,      // no file of that name
+  Corrupted,     // record 553 is not exactly the signature
+  WrongVersion,  // record 554 does not hold version 5
+};
+
+// The message shown on a cleared screen for a failed status (code page 866):
+// "Language file 'kelvor.lng' not found", "... corrupted or incorrect",
+// "Incorrect language file 'kelvor.lng' version ". Empty for Good.
+const std::string& LanguageFileMessage(LanguageFileStatus status);
+
+class LanguageFile {
+ public:
+  LanguageFile();
+  LanguageFile(LanguageFile&&) noexcept;
+  LanguageFile& operator=(LanguageFile&&) noexcept;
+  ~LanguageFile();
+
+  // Opens `path` for reading and writing by record and checks signature and
+  // version. The file stays open only when the result is Good.
+  LanguageFileStatus Open(std::string_view path = "kelvor.lng");
+  bool IsOpen() const;
+
+  // The whole stored text of `record` (from 1), first character included.
+  // A record lying wholly beyond the end of the file reads as "" (as a DOS
+  // random file does). Throws platform::RuntimeError, which reaches the
+  // error trap: 59 (bad record length) for a stored length above 126,
+  // 62 (input past end) for a record cut off inside its length or text,
+  // 63 (bad record number) for a record below 1, 52 when not open.
+  std::string ReadLanguageText(int record);
+
+  // Stores `text` (at most 126 bytes, else RuntimeError 59) as record
+  // `record`: length, text, zero bytes to the end of the record.
+  void WriteLanguageText(int record, std::string_view text);
+
+  // Called by SwitchLanguage after it has written the new marker and blanked
+  // the KelConf pull-down's label area. The menus install it: it should
+  // reload the menu texts (LoadMenuTexts) and redraw the open KelConf menu
+  // (DrawMenuItems, HighlightMenuItem). May be left empty.
+  std::function<void()> onLanguageSwitched;
+
+ private:
+  platform::File file_;
+};
+
+// 48 when record 559 holds exactly ";language: Russian", otherwise 0.
+int LanguageOffset(LanguageFile& file);
+
+// Labels and hints of the four pull-down menus, each from its record's second
+// character on (an empty or one-character record gives ""). Menus are
+// counted from 0 here: labels[0] are the KelConf items, labels[3] About.
+struct MenuTexts {
+  std::array<std::vector<std::string>, lng::kMenuCount> labels;
+  std::array<std::vector<std::string>, lng::kMenuCount> hints;
+  int languageOffset = 0;
+
+  // menu and item counted from 1, as the menus count them.
+  const std::string& Label(int menu, int item) const { return labels[menu - 1][item - 1]; }
+  const std::string& Hint(int menu, int item) const { return hints[menu - 1][item - 1]; }
+};
+
+// Reads the menu texts with the LanguageOffset worked out afresh from
+// record 559.
+MenuTexts LoadMenuTexts(LanguageFile& file);
+
+// The eight lines of help topic `topic` (records 8t+1 .. 8t+8), whole, each
+// normally starting with ";". This is what the configuration writer copies.
+std::array<std::string, lng::kHelpTopicLines> ReadHelpTopic(LanguageFile& file, int topic);
+
+// The same lines as the help window shows them: from the second character on.
+std::array<std::string, lng::kHelpTopicLines> ReadHelpWindowLines(LanguageFile& file, int topic);
+
+// Rewrites record 559 with the other marker: ";language: Russian" unless it
+// holds exactly that, then ";language: English". Returns the new marker.
+std::string ToggleLanguageMarker(LanguageFile& file);
+
+// OpenLanguageFile: opens kelvor.lng of the current directory into
+// ctx.language; on any failure clears the screen, prints the message on the
+// first row and ends the program with exit code 2. Called last by
+// LoadConfiguration.
+void OpenLanguageFile(SetupContext& ctx);
+
+// SwitchLanguage (KelConf item 2) is declared in menu_actions.h.
+
+}  // namespace setup
