@@ -1,0 +1,29 @@
+#pragma once
+// Descriptions of files from the index file (KvIndex) of their directory,
+// and the list of file areas.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "server/config/settings.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+// The description of `word` from the index file of file directory
+// run.current: the text from column 14 of the matching line, CR, then every
+// continuation line (starting with a blank, or empty) and CR. Empty when no
+// line matches; "Файл описания отсутствует" CR when there is no index file.
+// With several entries of one name the first one describes the file.
+std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run);
+
+// Writes the list of file areas: for each file directory CR, " > Ария : "
+// area name (" без названия " when empty) logged as "%LIST: " + that text, CR;
+// with InsertBBSList the index file through `insertTextFile` (given the DOS
+// path) followed by CR, or " Файл описания не найден" CR. Sets run.current to 1.
+void ListFileAreas(const Settings& settings, RunState& run, Output& out,
+                   const std::function<void(std::string_view)>& write,
+                   const std::function<void(const std::string& path)>& insertTextFile);
+
+}  // namespace server

@@ -1,0 +1,102 @@
+#pragma once
+// Writing one reply message: header, kludge lines, MSGID and PID, the reply
+// text, tearline, origin line and the final NUL; lines end with CR alone.
+// The message is written under a temporary name in NetmailOut and renamed
+// to its n.msg name only when complete, so mail software never sees half a
+// message.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "server/config/settings.h"
+#include "server/netmail/kludges.h"
+#include "server/netmail/msg_header.h"
+#include "server/startup/output.h"
+
+namespace server {
+
+inline constexpr std::int32_t kLastMsgNumber = 99999999;
+
+// The 20-byte dateTime text: "13 Dec 26  01:02:03 ".
+std::string MakeMsgDate(const platform::LocalTime& t);
+
+// The eight lower-case hexadecimal digits of a MSGID number for time `t`.
+// `randomDigit` gives one hexadecimal digit 0..15 per call.
+std::string MakeMsgIdNumber(const platform::LocalTime& t,
+                            const std::function<int()>& randomDigit);
+// The same with the clock and the clock-seeded random generator.
+std::string MakeMsgIdNumber();
+
+// The name of the first free reply file, `NetmailOut` + "\" + n + ".msg",
+// starting at `counter`; the counter is left one past the number used. Logs
+// "Нет свободного номера для msg-файла - удалите 99999999.msg" each time the
+// search reaches 99999999, and goes on.
+std::string NextFreeMsgNumber(const std::string& netmailOut, std::int32_t& counter,
+                              Output& out);
+
+// The origin line: `originText` (" * Origin: " + Origin, or empty) cut so
+// that its length plus that of OurNode is at most 77, then " (" OurNode
+// ["." ourPoint] ")" CR.
+std::string MakeOriginLine(std::string_view originText, const MessageAddresses& addresses,
+                           const ReplyKludges& kludges);
+// "\x01MSGID: " OurNode ["." ourPoint] " " number CR.
+std::string MakeMsgIdLine(const MessageAddresses& addresses, const ReplyKludges& kludges,
+                          std::string_view number);
+// "\x01PID: The Kelvor v5.0" CR.
+std::string PidLine();
+
+// The 72-byte subject of a file reply: `path` followed by NULs (one per
+// character of the path as far as they fit, at least one) and blanks to 72
+// bytes. nullopt when the path and one NUL do not fit in 72 bytes: such a
+// path is never cut.
+std::optional<std::string> MakeAttachSubject(std::string_view path);
+
+// What stays the same for every reply message of one request.
+struct ReplyEnvelope {
+  MsgHeader request;           // the request header as read
+  MessageAddresses addresses;  // from DeriveAddresses
+  ReplyKludges kludges;        // from DeriveAddresses
+  std::string dateTime;        // MakeMsgDate, once per request
+  std::string tearline;        // CR "--- " Tearline CR, or CR alone
+  std::string originText;      // " * Origin: " + Origin, or empty
+};
+
+// One reply message being written. Start it, stream the reply text with
+// Write, then Commit. A writer destroyed without Commit removes its
+// temporary file and leaves nothing in NetmailOut.
+class ReplyWriter {
+ public:
+  // Creates the temporary file in `netmailOut` and writes the header (with
+  // `subject`, 72 raw bytes, and `attribute`), the INTL, FMPT and TOPT lines,
+  // a MSGID line with a new number and the PID line.
+  ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,
+              std::string_view subject, std::uint16_t attribute);
+  ~ReplyWriter();
+  ReplyWriter(const ReplyWriter&) = delete;
+  ReplyWriter& operator=(const ReplyWriter&) = delete;
+
+  // Appends reply text (code page 866, lines ending in CR).
+  void Write(std::string_view text);
+  // Bytes of reply text written so far.
+  long long TextSize() const;
+
+  // Writes the tearline, the origin line and the NUL, takes the name from
+  // NextFreeMsgNumber and renames the finished file to it. Returns the full
+  // path of the reply file (NetmailOut + "\" + n + ".msg").
+  std::string Commit(std::int32_t& counter, Output& out);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Convenience: one whole reply message with the given text. Returns its path.
+std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
+                              std::string_view subject, std::uint16_t attribute,
+                              std::string_view text, std::int32_t& counter, Output& out);
+
+}  // namespace server
