@@ -1,7 +1,7 @@
 #pragma once
 // A back end without a terminal, for tests: keys come from a script, and
-// every Show is counted. A WaitKey on an empty script throws
-// KeyScriptExhausted, so a test can never hang in a dialog loop.
+// every Show is counted. Reading a key (waiting or polling) from an empty
+// script throws KeyScriptExhausted, so a test can never hang in a loop.
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>
@@ -28,6 +28,10 @@ class HeadlessBackend : public ScreenBackend {
   // Adds every character of `text` as an ordinary key.
   void Type(std::string_view text);
   std::size_t KeysLeft() const { return keys_.size(); }
+  // A key typed ahead: waiting before the next dialog opens. A dialog that
+  // discards waiting keys throws it away; otherwise it is read first.
+  void TypeAhead(const std::string& key) { typedAhead_ = key; }
+  bool TypedAheadLeft() const { return !typedAhead_.empty(); }
 
   int ShowCount() const { return shows_; }
   int PausedTicks() const { return pausedTicks_; }
@@ -36,12 +40,14 @@ class HeadlessBackend : public ScreenBackend {
 
   void Show(const ScreenView& view) override;
   std::string ReadKey(bool wait) override;
+  void DiscardPendingKey() override { typedAhead_.clear(); }
   void Pause(int ticks) override { pausedTicks_ += ticks; }
   void EnterShellMode() override { inShell_ = true; ++shellEntries_; }
   void LeaveShellMode() override { inShell_ = false; }
 
  private:
   std::deque<std::string> keys_;
+  std::string typedAhead_;
   int shows_ = 0;
   int pausedTicks_ = 0;
   int shellEntries_ = 0;

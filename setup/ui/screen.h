@@ -49,6 +49,8 @@ class ScreenBackend {
   // The next key (see keys.h); with wait false, an empty text when none is
   // pending.
   virtual std::string ReadKey(bool wait) = 0;
+  // Reads and throws away a key that was already waiting (typed ahead).
+  virtual void DiscardPendingKey() = 0;
   // Pauses for `ticks` of the 18.2-per-second clock.
   virtual void Pause(int ticks) = 0;
   // Leaves screen mode for a command shell and comes back to it (the caller
