@@ -7,6 +7,8 @@
 // (0..126) followed by L bytes of code page 866 text; the rest of the record
 // is not read.
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace setup::lng {
 
@@ -50,5 +52,15 @@ inline constexpr int kHintWidth = 77;
 // Help lines are shown centred in the help window from their second
 // character on; 48 columns lie inside its frame.
 inline constexpr int kHelpLineWidth = 48;
+
+// One record as stored: the 16-bit little-endian length, the text, zero
+// bytes up to 128. The text must not be longer than kMaxTextLength.
+inline std::string EncodeRecord(std::string_view text) {
+  std::string record(kRecordLength, '\0');
+  record[0] = static_cast<char>(text.size() & 0xFF);
+  record[1] = static_cast<char>((text.size() >> 8) & 0xFF);
+  record.replace(2, text.size(), text);
+  return record;
+}
 
 }  // namespace setup::lng
