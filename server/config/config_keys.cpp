@@ -1,0 +1,295 @@
+#include "server/config/config_keys.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "server/config/config_texts.h"
+#include "server/config/directory_lists.h"
+
+namespace server {
+
+namespace {
+
+using Kind = KeyOutcome::Kind;
+using Handler = KeyOutcome (*)(const common::ConfigLine&, Settings&);
+
+KeyOutcome Stored() { return {}; }
+
+KeyOutcome Invalid(std::vector<std::string> lines = {}) {
+  KeyOutcome o;
+  o.kind = Kind::InvalidValue;
+  o.lines = std::move(lines);
+  return o;
+}
+
+KeyOutcome ListFull(const std::string& message) {
+  KeyOutcome o;
+  o.kind = Kind::ListFull;
+  o.lines = {std::string(), message};
+  return o;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// A number of the value as VAL reads it, rounded, when it lies within
+// [low, high]; nullopt otherwise (also for values beyond any integer).
+std::optional<std::int64_t> NumberWithin(std::string_view lower, double low, double high) {
+  const double v = common::ParseNumberValue(lower);
+  if (!(v >= low - 0.5 && v <= high + 0.5)) return std::nullopt;
+  const std::int64_t n = common::RoundHalfEven(v);
+  if (n < static_cast<std::int64_t>(low) || n > static_cast<std::int64_t>(high)) return std::nullopt;
+  return n;
+}
+
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// --- value forms -----------------------------------------------------------
+
+template <bool Settings::*Member>
+KeyOutcome YesNo(const common::ConfigLine& line, Settings& s) {
+  const std::optional<bool> v = common::ParseYesNo(line.valueLower);
+  if (!v) return Invalid();
+  s.*Member = *v;
+  return Stored();
+}
+
+template <std::string Settings::*Member>
+KeyOutcome Text(const common::ConfigLine& line, Settings& s) {
+  s.*Member = line.value;
+  return Stored();
+}
+
+template <std::string Settings::*Member>
+KeyOutcome Name(const common::ConfigLine& line, Settings& s) {
+  s.*Member = line.valueLower;
+  return Stored();
+}
+
+template <std::string Settings::*Member>
+KeyOutcome Directory(const common::ConfigLine& line, Settings& s) {
+  s.*Member = common::DirectoryValue(line.valueLower);
+  return Stored();
+}
+
+// Kilobytes, at most 1FFFFF; held in bytes. A value too low for a 32-bit
+// byte count is rejected as well, so the byte count never wraps.
+KeyOutcome Kilobytes(const common::ConfigLine& line, std::int64_t& target,
+                     const std::string& unitLine) {
+  constexpr double kMax = static_cast<double>(common::kMaxKilobytes);
+  const auto tooLarge = [&unitLine] {
+    return Invalid({std::string(), config_texts::Get().sizeOver2Gb, unitLine});
+  };
+  if (common::ParseNumberValue(line.valueLower) > kMax + 1.0) return tooLarge();
+  const auto n = NumberWithin(line.valueLower, kInt32Min / 1024.0, kMax + 1.0);
+  if (!n) return Invalid();
+  if (*n > common::kMaxKilobytes) return tooLarge();
+  target = *n * 1024;
+  return Stored();
+}
+
+// A 32-bit number of bytes; a value beyond the 32-bit range is rejected
+// instead of overflowing.
+KeyOutcome Bytes32(const common::ConfigLine& line, std::int64_t& target) {
+  const auto n = NumberWithin(line.valueLower, kInt32Min, kInt32Max);
+  if (!n) return Invalid();
+  target = *n;
+  return Stored();
+}
+
+template <std::vector<std::string> Settings::*Member>
+bool ListHasRoom(const Settings& s, int max) {
+  return static_cast<int>((s.*Member).size()) < max;
+}
+
+KeyOutcome AddPath(std::vector<PathEntry>& table, std::string_view lower, bool warnOldForm) {
+  if (static_cast<int>(table.size()) >= kMaxPathEntries) {
+    return ListFull(config_texts::Get().tooManyPaths);
+  }
+  PathValue parsed = ParsePathValue(lower);
+  table.push_back(std::move(parsed.entry));
+  KeyOutcome o;
+  if (!parsed.hasDescription && warnOldForm) {
+    o.lines = {std::string(), config_texts::Get().oldFilePathSyntax};
+  }
+  return o;
+}
+
+// --- keys ------------------------------------------------------------------
+
+KeyOutcome KvNameKey(const common::ConfigLine& line, Settings& s) {
+  if (!ListHasRoom<&Settings::KvName>(s, kMaxKvNames)) {
+    return ListFull(config_texts::Get().tooManyKvName);
+  }
+  s.KvName.push_back(line.value);
+  return Stored();
+}
+
+KeyOutcome KvAddrKey(const common::ConfigLine& line, Settings& s) {
+  if (!ListHasRoom<&Settings::KvAddr>(s, kMaxAddressEntries)) {
+    return ListFull(config_texts::Get().tooManyKvAddr);
+  }
+  std::string address = line.valueLower;
+  if (EndsWith(address, ".0")) address.resize(address.size() - 2);
+  s.KvAddr.push_back(std::move(address));
+  return Stored();
+}
+
+KeyOutcome IgnoreAddrKey(const common::ConfigLine& line, Settings& s) {
+  if (!ListHasRoom<&Settings::IgnoreAddr>(s, kMaxAddressEntries)) {
+    return ListFull(config_texts::Get().tooManyIgnoreAddr);
+  }
+  s.IgnoreAddr.push_back(line.valueLower);
+  return Stored();
+}
+
+KeyOutcome IgnoreNameKey(const common::ConfigLine& line, Settings& s) {
+  if (!ListHasRoom<&Settings::IgnoreName>(s, kMaxAddressEntries)) {
+    return ListFull(config_texts::Get().tooManyIgnoreName);
+  }
+  s.IgnoreName.push_back(line.valueLower);
+  return Stored();
+}
+
+KeyOutcome OriginKey(const common::ConfigLine& line, Settings& s) {
+  s.Origin = " * Origin: " + line.value;
+  return Stored();
+}
+
+KeyOutcome TearlineKey(const common::ConfigLine& line, Settings& s) {
+  s.Tearline = "--- " + line.value + "\r";
+  return Stored();
+}
+
+KeyOutcome MaxFileSizeKey(const common::ConfigLine& line, Settings& s) {
+  return Kilobytes(line, s.MaxFileSize, config_texts::Get().maxFileSizeInKb);
+}
+
+KeyOutcome MaxDaySizeKey(const common::ConfigLine& line, Settings& s) {
+  return Kilobytes(line, s.MaxDaySize, config_texts::Get().maxDaySizeInKb);
+}
+
+KeyOutcome MaxTopicSizeKey(const common::ConfigLine& line, Settings& s) {
+  return Bytes32(line, s.MaxTopicSize);
+}
+
+KeyOutcome MaxLogSizeKey(const common::ConfigLine& line, Settings& s) {
+  return Bytes32(line, s.MaxLogSize);
+}
+
+KeyOutcome LogLevelKey(const common::ConfigLine& line, Settings& s) {
+  const auto n = NumberWithin(line.valueLower, 0, 3);
+  if (!n) return Invalid({std::string(), config_texts::Get().logLevelRange});
+  s.LogLevel = static_cast<int>(*n);
+  return Stored();
+}
+
+KeyOutcome DebugKey(const common::ConfigLine& line, Settings& s) {
+  const std::optional<bool> v = common::ParseYesNo(line.valueLower);
+  if (!v) return Invalid();
+  s.Debug = *v ? -1 : 0;
+  return Stored();
+}
+
+KeyOutcome OverwriteDebugKey(const common::ConfigLine& line, Settings& s) {
+  KeyOutcome o = YesNo<&Settings::OverwriteDebug>(line, s);
+  o.overwriteDebugRead = true;
+  return o;
+}
+
+KeyOutcome FilePathKey(const common::ConfigLine& line, Settings& s) {
+  return AddPath(s.FilePath, line.valueLower, true);
+}
+
+KeyOutcome TopicPathKey(const common::ConfigLine& line, Settings& s) {
+  return AddPath(s.TopicPath, line.valueLower, false);
+}
+
+KeyOutcome ServerModeKey(const common::ConfigLine& line, Settings& s) {
+  if (line.valueLower == "file") {
+    s.ServerMode = 2;
+  } else if (line.valueLower == "faq") {
+    s.ServerMode = 1;
+  } else {
+    s.ServerMode = 0;
+  }
+  return Stored();
+}
+
+KeyOutcome NextCfgKey(const common::ConfigLine&, Settings&) { return Stored(); }
+
+struct Key {
+  std::string_view name;
+  Handler handler;
+};
+
+constexpr Key kKeys[] = {
+    {"address", Text<&Settings::Address>},
+    {"kvname", KvNameKey},
+    {"kvaddr", KvAddrKey},
+    {"ignoreaddr", IgnoreAddrKey},
+    {"ignorename", IgnoreNameKey},
+    {"origin", OriginKey},
+    {"tearline", TearlineKey},
+    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
+    {"allowgate", YesNo<&Settings::AllowGate>},
+    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
+    {"kvmsg", Name<&Settings::KvMsg>},
+    {"kvwrong", Name<&Settings::KvWrong>},
+    {"kvhelp", Name<&Settings::KvHelp>},
+    {"kvlist", Name<&Settings::KvList>},
+    {"kvtopic", Name<&Settings::KvTopic>},
+    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"faqlist", Name<&Settings::FaqList>},
+    {"filelist", Name<&Settings::FileList>},
+    {"kvindex", Name<&Settings::KvIndex>},
+    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
+    {"replywrong", YesNo<&Settings::ReplyWrong>},
+    {"usemsgid", YesNo<&Settings::UseMSGID>},
+    {"killprocessed", YesNo<&Settings::KillProcessed>},
+    {"ignorecase", YesNo<&Settings::IgnoreCase>},
+    {"limitlist", YesNo<&Settings::LimitList>},
+    {"maxfilesize", MaxFileSizeKey},
+    {"maxtopicsize", MaxTopicSizeKey},
+    {"maxdaysize", MaxDaySizeKey},
+    {"usequeue", YesNo<&Settings::UseQueue>},
+    {"answeronetime", YesNo<&Settings::AnswerOneTime>},
+    {"answerqueue", YesNo<&Settings::AnswerQueue>},
+    {"generatestat", YesNo<&Settings::GenerateStat>},
+    {"statfile", Name<&Settings::StatFile>},
+    {"createlog", YesNo<&Settings::CreateLog>},
+    {"logname", Name<&Settings::LogName>},
+    {"loglevel", LogLevelKey},
+    {"maxlogsize", MaxLogSizeKey},
+    {"debug", DebugKey},
+    {"overwritedebug", OverwriteDebugKey},
+    {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
+    {"msgpath", Directory<&Settings::MsgPath>},
+    {"netmailin", Directory<&Settings::MsgPath>},
+    {"netmailout", Directory<&Settings::NetmailOut>},
+    {"queuenetmail", Directory<&Settings::QueueNetmail>},
+    {"temppath", Directory<&Settings::TempPath>},
+    {"filepath", FilePathKey},
+    {"topicpath", TopicPathKey},
+    {"includefilepath", Name<&Settings::IncludeFilePath>},
+    {"servermode", ServerModeKey},
+    {"nextcfg", NextCfgKey},
+};
+
+}  // namespace
+
+KeyOutcome ApplySetting(const common::ConfigLine& line, Settings& settings) {
+  for (const Key& key : kKeys) {
+    if (key.name == line.keyLower) return key.handler(line, settings);
+  }
+  KeyOutcome o;
+  o.kind = Kind::Unknown;
+  return o;
+}
+
+}  // namespace server

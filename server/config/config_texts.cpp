@@ -1,0 +1,56 @@
+#include "server/config/config_texts.h"
+
+#include "common/text.h"
+
+namespace server::config_texts {
+
+namespace {
+
+using common::Cp;
+
+Texts Make() {
+  Texts t;
+  t.fileWord = Cp(" Файл ");
+  t.notFound = Cp(" не найден ");
+  t.syntaxErrorInLine = Cp("синтаксическая ошибка в строке");
+  t.ofFile = Cp("    файла ");
+  t.missingEquals = Cp("отсутствует знак '=' ");
+  t.inLine = Cp("в строке: ");
+  t.tabHint = Cp("Возможно мешает лишний символ табуляции");
+  // The "e" of "перeменной" is a Latin letter in both report lines.
+  t.unknownVariable = Cp("неизвестной пер") + "e" + Cp("менной ");
+  t.variable = Cp("пер") + "e" + Cp("менной ");
+  t.assignedValue = Cp(" присвоено значение: ");
+  t.sizeOver2Gb = Cp("Максимальный размер не может быть больше 2Гб ");
+  t.maxDaySizeInKb = Cp(" Maxdaysize измеряется в килобайтах");
+  t.maxFileSizeInKb = Cp(" Maxfilesize измеряется в килобайтах");
+  t.logLevelRange = Cp("Значение параметра LogLevel должно быть 0,1,2 или 3");
+  // The "c" of "cервера" is a Latin letter.
+  t.tooManyKvName = Cp("имен ") + "c" + Cp("ервера может быть не более 10");
+  t.tooManyKvAddr = Cp("адресов сервера может быть не более 20");
+  t.tooManyIgnoreAddr = Cp("адресов игнорирования может быть не более 20");
+  t.tooManyIgnoreName = Cp("имен игнорирования может быть не более 20");
+  t.tooManyPaths = Cp("путей ббс может быть не более 1000");
+  t.oldFilePathSyntax =
+      Cp("! обнаружен старый синтаксис параметра FilePath - желательно изменить! ");
+  t.debugTitle = "Debug file of Orm Kelvor 5.0 Alpha";
+  t.connectedConfig = Cp("Подключенный конфигурационный файл: ");
+  // The "C" of "Cостояние" is a Latin letter.
+  t.variablesState = "C" + Cp("остояние переменных:");
+  t.allRight = Cp("Все в порядке");
+  t.includeProcessing = Cp("Обработка файла IncludeFilePath");
+  t.includeNotFound = Cp("Ошибка определения IncludeFilePath - файл не найден");
+  t.onlyExplicitFilePath = Cp("будут использоваться только явные определения FilePath");
+  t.tooManyDirectoriesInFile = Cp("слишком много директорий в файле: ");
+  t.maximum1000 = Cp(" - максимум 1000");
+  return t;
+}
+
+}  // namespace
+
+const Texts& Get() {
+  static const Texts texts = Make();
+  return texts;
+}
+
+}  // namespace server::config_texts

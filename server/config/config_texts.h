@@ -1,0 +1,28 @@
+#pragma once
+// The texts of the configuration reader and the directory lists, code page 866.
+#include <string>
+
+namespace server::config_texts {
+
+struct Texts {
+  // Configuration file not found: " Файл " + name + " не найден ".
+  std::string fileWord, notFound;
+  // The report of a line that breaks the syntax or names an unknown key.
+  std::string syntaxErrorInLine, ofFile, missingEquals, inLine, tabHint;
+  std::string unknownVariable, variable, assignedValue;
+  // Value errors.
+  std::string sizeOver2Gb, maxDaySizeInKb, maxFileSizeInKb, logLevelRange;
+  // List overflows.
+  std::string tooManyKvName, tooManyKvAddr, tooManyIgnoreAddr, tooManyIgnoreName;
+  std::string tooManyPaths;
+  std::string oldFilePathSyntax;
+  // DEBUG.RES.
+  std::string debugTitle, connectedConfig, variablesState, allRight;
+  // IncludeFilePath.
+  std::string includeProcessing, includeNotFound, onlyExplicitFilePath;
+  std::string tooManyDirectoriesInFile, maximum1000;
+};
+
+const Texts& Get();
+
+}  // namespace server::config_texts

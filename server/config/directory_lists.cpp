@@ -1,0 +1,91 @@
+#include "server/config/directory_lists.h"
+
+#include "common/text.h"
+#include "platform/file.h"
+#include "platform/keyboard.h"
+#include "platform/runtime_error.h"
+#include "server/config/config_texts.h"
+#include "server/startup/path_checks.h"
+#include "server/startup/error_trap.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 32767;
+
+std::string WithoutTrailingBackslash(std::string s) {
+  if (!s.empty() && s.back() == '\\') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+PathValue ParsePathValue(std::string_view lower) {
+  PathValue result;
+  const std::size_t quote = lower.find('\'');
+  if (quote == std::string_view::npos) {
+    result.entry.directory = WithoutTrailingBackslash(std::string(lower));
+    return result;
+  }
+  result.hasDescription = true;
+  // The closing apostrophe is taken to be the last character of the value.
+  // A value ending in its only apostrophe has an empty description.
+  if (lower.size() >= quote + 2) {
+    result.entry.description = std::string(lower.substr(quote + 1, lower.size() - quote - 2));
+  }
+  result.entry.directory =
+      WithoutTrailingBackslash(common::TrimRightBlanks(lower.substr(0, quote)));
+  return result;
+}
+
+std::optional<std::string> IncludeListLine(std::string_view raw) {
+  std::string line = common::TrimBlanks(raw);
+  if (line.find('@') != std::string::npos) return std::nullopt;
+  if (!line.empty() && line.front() == ';') return std::nullopt;
+  const std::size_t comment = line.find(';');
+  if (comment != std::string::npos) line = common::TrimRightBlanks(line.substr(0, comment));
+  line = WithoutTrailingBackslash(std::move(line));
+  // A line left empty (also a lone "\") names no directory; an empty entry
+  // would end the table in the middle and hide the entries after it.
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+void ReadIncludeFilePath(Settings& settings, Output& out) {
+  platform::File file =
+      platform::File::Open(settings.IncludeFilePath, platform::File::Mode::Read);
+  std::string raw;
+  while (file.ReadLine(raw, kMaxLineLength)) {
+    std::optional<std::string> directory = IncludeListLine(raw);
+    if (!directory) continue;
+    if (settings.FilePath.size() >= static_cast<std::size_t>(kMaxPathEntries)) {
+      const auto& t = config_texts::Get();
+      out.Show(t.tooManyDirectoriesInFile + settings.IncludeFilePath + t.maximum1000);
+      out.Show("");
+      throw platform::RuntimeError(platform::err::kSubscriptOutOfRange);
+    }
+    settings.FilePath.push_back(PathEntry{std::move(*directory), std::string()});
+  }
+  file.Close();
+}
+
+void HandleIncludeFilePath(RunState& run, Settings& settings, Output& out) {
+  if (settings.IncludeFilePath.empty()) return;
+  const auto& t = config_texts::Get();
+  if (settings.LogLevel == 3) out.ShowAndLog(t.includeProcessing);
+  if (!FileExists(settings.IncludeFilePath)) {
+    out.ShowAndLog(t.includeNotFound);
+    out.ShowAndLog(t.onlyExplicitFilePath);
+    if (settings.ExitOnUnknownVar) EndAbnormally(run, out);
+    platform::PauseForKey(1.0);
+    return;
+  }
+  ReadIncludeFilePath(settings, out);
+}
+
+void TrimPathTables(std::vector<PathEntry>& table, std::size_t count) {
+  if (count < table.size()) table.resize(count);
+}
+
+}  // namespace server
