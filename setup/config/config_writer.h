@@ -18,6 +18,12 @@ using LanguageRecordReader = std::function<std::string(int record)>;
 std::string ComposeConfigText(const SetupConfig& config,
                               const LanguageRecordReader& record);
 
+// Writes `bytes` as the file `name`: under a temporary name, renamed into
+// place. An existing file is first opened with an exclusive lock, so a file
+// that another program holds locked fails with platform::RuntimeError and
+// stays untouched.
+void WriteConfigFile(const std::string& name, const std::string& bytes);
+
 // Writes ctx.configName from ctx.config: composed whole, written under a
 // temporary name and renamed into place, so a failure never leaves a
 // truncated file. The file is opened with an exclusive lock; a file locked by

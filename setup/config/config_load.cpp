@@ -1,0 +1,63 @@
+// The start-up load with its box, and the setup's ReadConfig with the search
+// for the backup copy when the configuration file is missing.
+#include "setup/config/config_load.h"
+
+#include "platform/directory_search.h"
+#include "setup/config/config_texts.h"
+#include "setup/config/language_file.h"
+#include "setup/ui/field_input.h"
+#include "setup/ui/screen.h"
+#include "setup/ui/toolkit.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int kPauseTicks = 18;  // about one second of the 18.2-per-second clock
+
+// The box shown when the file is missing. True when the backup was found
+// and renamed to `name`.
+bool RestoreFromBackup(Screen& screen, const std::string& name) {
+  const auto& t = texts::Texts();
+  const std::string backup = BackupName(name);
+  screen.SaveScreen(5);
+  DrawWindow(screen, 9, 15, 4, 50, 15, 1, "");
+  screen.Locate(10, 1);
+  PrintCentered(screen, t.fileWord + name + t.notFound);
+  PrintCentered(screen, t.tryingToFind + backup + t.tryingDots);
+  if (!FileExists(backup)) {
+    PrintCentered(screen, t.backupNotFound);
+    screen.WaitKey();
+    return false;  // the caller restores the screen
+  }
+  PrintCentered(screen, t.backupFound);
+  platform::RenameFile(backup, name);
+  screen.WaitKey();
+  screen.RestoreScreen(5);
+  return true;
+}
+
+}  // namespace
+
+void ReadConfig(SetupContext& ctx, const std::string& name) {
+  Screen& screen = ctx.screen;
+  if (!FileExists(name) && !RestoreFromBackup(screen, name)) return;
+  ConfigReadHooks hooks;
+  hooks.showLine = [&screen](const std::string& text) { screen.PrintLine(text); };
+  hooks.pause = [&screen] { screen.Pause(kPauseTicks); };
+  ReadConfigFile(ctx.config, name, hooks);
+}
+
+void LoadConfiguration(SetupContext& ctx) {
+  Screen& screen = ctx.screen;
+  screen.SaveScreen(2);
+  screen.SetColour(10, 1);
+  DrawWindow(screen, 9, 25, 2, 29, 15, 1, "");
+  screen.Locate(10, 1);
+  PrintCentered(screen, texts::Texts().readingCfg + ctx.configName + " ");
+  ReadConfig(ctx, ctx.configName);
+  screen.RestoreScreen(2);
+  OpenLanguageFile(ctx);
+}
+
+}  // namespace setup

@@ -1,0 +1,71 @@
+#include "setup/config/config_texts.h"
+
+#include "common/text.h"
+
+namespace setup::texts {
+
+namespace {
+
+ConfigTexts Build() {
+  using common::Cp;
+  ConfigTexts t;
+  t.syntaxErrorLine = Cp("syntax error in line: (синтаксическая ошибка в строке) ");
+  t.syntaxErrorFile = Cp("    of file (файла) ");
+  t.missingEquals = Cp("отсутствует знак '=' ");
+  t.inLine = Cp("в строке: ");
+  t.tabHint = Cp("Возможно мешает лишний символ табуляции");
+  // The "e" of these two words is a Latin letter in the messages as they
+  // have always been shown; keep it.
+  t.unknownVariable = Cp("неизвестной перeменной ");
+  t.knownVariable = Cp("перeменной ");
+  t.assignedValue = Cp(" присвоено значение: ");
+  t.sizeOver2Gb = Cp("Максимальный размер не может быть больше 2Гб ");
+  t.maxDaySizeInKb = Cp(" Maxdaysize измеряется в килобайтах");
+  t.maxFileSizeInKb = Cp(" Maxfilesize измеряется в килобайтах");
+  t.logLevelRange = Cp("Значение параметра LogLevel должно быть 0,1,2 или 3");
+  t.oldFilePathSyntax =
+      Cp("! обнаружен старый синтаксис параметра FilePath - желательно изменить! ");
+  // "cервера": the first letter is a Latin "c", as always shown.
+  t.tooManyKvNames = Cp("имен cервера может быть не более 10");
+  t.tooManyKvAddr = Cp("адресов сервера может быть не более 20");
+  t.tooManyIgnoreAddr = Cp("адресов игнорирования может быть не более 20");
+  t.tooManyIgnoreName = Cp("имен игнорирования может быть не более 20");
+  t.tooManyPaths = Cp("путей ббс может быть не более 1000");
+  t.debugTitle = "Debug file of Orm Kelvor Setup 5.0 Alpha";
+  t.debugConfigFile = Cp("Подключенный конфигурационный файл: ");
+  // Its first letter is a Latin "C".
+  t.debugVariables = Cp("Cостояние переменных:");
+  t.allRight = "All right";
+  t.readingCfg = "Reading CFG: ";
+  t.fileWord = Cp("File(Файл) ");
+  t.notFound = Cp(" not found (не найден)");
+  t.tryingToFind = "Trying to find: ";
+  t.tryingDots = " .......";
+  t.backupNotFound = "Not Found!  Try to fill all forms yourself !!!!!";
+  t.backupFound = "Found! restoring original configuration..";
+  t.msgPathComment =
+      Cp(";msgpath= - конструкция устарела пользуйтесь ее аналогом NetmailIn");
+  t.saveChanges = "Save changes ? Y/N";
+  t.cfgWord = "CFG: ";
+  t.lockedByOther = " file locked by other programm";
+  t.warningTitle = " Warning: ";
+  t.tooManyIncludeDirs = Cp("слишком много директорий в файле: ");
+  t.includeMaximum = Cp(" - максимум 999");
+  t.includeTooManyBox = "Only the first directories of the file are shown";
+  t.cannotEditInclude = "Programm can not edit paths in file 'IncludeFilePath'";
+  t.changeIncludeManually = "If you want to change them -  edit '";
+  t.changeIncludeTail = "' manually";
+  t.deleteTopic = "Delete this field ? (Y/N)";
+  t.deleteFilePath = "Delete this field? (Y/N)";
+  t.errorTitle = " Error ";
+  return t;
+}
+
+}  // namespace
+
+const ConfigTexts& Texts() {
+  static const ConfigTexts texts = Build();
+  return texts;
+}
+
+}  // namespace setup::texts
