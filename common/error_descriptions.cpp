@@ -1,0 +1,75 @@
+// The Russian descriptions of the run-time error numbers.
+#include "common/error_descriptions.h"
+
+#include <array>
+#include <utility>
+
+#include "common/text.h"
+
+namespace common {
+
+namespace {
+
+constexpr int kHighest = 76;
+
+constexpr std::pair<int, const char*> kDescribed[] = {
+    {4, "Нет данных"},
+    {5, "Неверный вызов функции"},
+    {6, "Переполнение"},
+    {7, "Исчерпана оперативная память"},
+    {9, "Индекс вне диапазона"},
+    {11, "Деление на ноль"},
+    {14, "Нет места для строк"},
+    {16, "Слишком сложная формула"},
+    {24, "Тайм аут устройства"},
+    {25, "Сбой на устройстве"},
+    {27, "Нет бумаги на принтере"},
+    {50, "Переполнение буфера файла FIELD"},
+    {51, "Внешняя ошибка"},
+    {52, "Неверное имя или номер файла"},
+    {53, "Файл не найден"},
+    {54, "Неверный тип файла"},
+    {55, "Файл уже открыт"},
+    {56, "FIELD statement active"},
+    {57, "Ошибка ввода/вывода"},
+    {58, "Файл уже существует"},
+    {59, "Неверная длина записи"},
+    {61, "На диске нет места"},
+    {62, "Ввод после конца файла"},
+    {63, "Неверный номер записи"},
+    {64, "Неверное имя файла"},
+    {67, "Слишком много файлов"},
+    {68, "Устройство отсутствует"},
+    {69, "Переполнение коммуникационного буфера"},
+    {70, "Доступ запрещен"},
+    {71, "Диск не готов"},
+    {72, "Физическое повреждение диска"},
+    {73, "Расширенное средство не доступно"},
+    {74, "Переименование между дисками"},
+    {75, "Ошибка доступа/пути к файлу"},
+    {76, "Путь не найден"},
+};
+
+constexpr const char* kUnknown = "Неизвестная ошибка";
+
+using Table = std::array<std::string, kHighest + 1>;
+
+const Table& Descriptions() {
+  static const Table table = [] {
+    Table t;
+    t.fill(Cp(kUnknown));
+    for (const auto& [number, text] : kDescribed) t[static_cast<std::size_t>(number)] = Cp(text);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const std::string& ErrorDescription(int number) {
+  const Table& table = Descriptions();
+  if (number < 1 || number > kHighest) return table[0];
+  return table[static_cast<std::size_t>(number)];
+}
+
+}  // namespace common

@@ -1,0 +1,180 @@
+// Directory search, file lengths, deleting and renaming.
+#include "platform/directory_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool GlobMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+// Splits a pattern into its directory part (with the separator) and its
+// last component.
+std::pair<std::string, std::string> SplitLast(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+  if (cut == std::string_view::npos) return {std::string(), std::string(path)};
+  return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
+}
+
+bool StatFollowing(const std::string& hostPath, struct stat& st) {
+  return ::stat(hostPath.c_str(), &st) == 0;
+}
+
+std::string JoinHost(const std::string& directory, const char* name) {
+  return directory == "/" ? "/" + std::string(name) : directory + "/" + name;
+}
+
+void ThrowMissing(std::string_view path) {
+  // The host path names the missing piece: a missing directory is 76.
+  const std::string host = HostPath(path);
+  errno = ENOENT;
+  ThrowFromErrno(host);
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return false;
+  if (GlobMatch(pattern, name)) return true;
+  const bool nameHasDot = name.find('.') != std::string_view::npos;
+  // "NAME.*" also finds "NAME", and "NAME." finds only names without an extension.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && !nameHasDot) {
+    return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
+  }
+  if (pattern.back() == '.' && !nameHasDot) {
+    return GlobMatch(pattern.substr(0, pattern.size() - 1), name);
+  }
+  return false;
+}
+
+std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind kind,
+                                         std::size_t limit) {
+  auto [directory, mask] = SplitLast(pattern);
+  if (mask.empty()) mask = "*";
+  std::vector<std::string> names;
+  const auto host = ResolveExisting(directory);
+  if (!host || limit == 0) {
+    if (!host && directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
+      HostPath(directory);  // throws: the drive does not exist
+    }
+    return names;
+  }
+  DIR* dir = ::opendir(host->c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!WildcardMatch(mask, name)) continue;
+    struct stat st {};
+    if (!StatFollowing(JoinHost(*host, entry->d_name), st)) continue;
+    const bool wanted = S_ISREG(st.st_mode) ||
+                        (kind == SearchKind::FilesAndDirectories && S_ISDIR(st.st_mode));
+    if (!wanted) continue;
+    names.emplace_back(name);
+    if (names.size() >= limit) break;
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool IsDirectory(std::string_view path) {
+  try {
+    const auto host = ResolveExisting(path);
+    struct stat st {};
+    return host && StatFollowing(*host, st) && S_ISDIR(st.st_mode);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+bool IsRegularFile(std::string_view path) {
+  try {
+    const auto host = ResolveExisting(path);
+    struct stat st {};
+    return host && StatFollowing(*host, st) && S_ISREG(st.st_mode);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+long long FileLength(std::string_view path) {
+  const auto host = ResolveExisting(path);
+  struct stat st {};
+  if (!host || !StatFollowing(*host, st)) ThrowMissing(path);
+  if (S_ISDIR(st.st_mode)) {
+    throw RuntimeError(err::kFileNotFound, {}, 0, *host + ": is a directory");
+  }
+  return static_cast<long long>(st.st_size);
+}
+
+void DeleteFile(std::string_view path) {
+  const auto [directory, last] = SplitLast(path);
+  if (HasWildcard(last)) {
+    const auto names = SearchDirectory(path);
+    if (names.empty()) ThrowMissing(path);
+    for (const auto& name : names) DeleteFile(directory + name);
+    return;
+  }
+  const auto host = ResolveExisting(path);
+  if (!host) ThrowMissing(path);
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw RuntimeError(err::kPathFileAccessError, {}, EISDIR, *host + ": is a directory");
+  }
+  if (::unlink(host->c_str()) != 0) ThrowFromErrno(*host);
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  const auto source = ResolveExisting(from);
+  if (!source) ThrowMissing(from);
+  const std::string target = HostPath(to);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && target != *source) {
+    throw RuntimeError(err::kFileAlreadyExists, {}, EEXIST, target + ": exists");
+  }
+  if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
+}
+
+void ReplaceFile(std::string_view from, std::string_view to) {
+  const auto source = ResolveExisting(from);
+  if (!source) ThrowMissing(from);
+  const std::string target = HostPath(to);
+  if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
+}
+
+}  // namespace platform

@@ -1,0 +1,312 @@
+// DOS paths on the host: the drive map, the per-drive current directories
+// and the case-insensitive resolution of names.
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kNative = '/';  // the drive of native paths: the host root
+
+using Components = std::vector<std::string>;
+
+struct AbsolutePath {
+  char drive;  // 'A'..'Z' or kNative
+  Components components;
+};
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string DriveName(char drive) {
+  return drive == kNative ? std::string(1, kNative) : std::string{drive, ':'};
+}
+
+// A root without its trailing slashes ("/" stays "/").
+std::string CleanRoot(std::string root) {
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// The host root of a drive key; throws 68 for an unmapped drive.
+std::string RootOf(char drive) {
+  if (drive == kNative) return "/";
+  const auto root = DriveRoot(drive);
+  if (!root) throw RuntimeError(err::kDeviceUnavailable, DriveName(drive), 0, "drive not mapped");
+  return CleanRoot(*root);
+}
+
+// Appends the components of `text` to `out`, applying "." and "..".
+void AppendComponents(std::string_view text, Components& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSeparator(text[i])) ++i;
+    std::size_t end = i;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    if (end > i) {
+      const std::string_view part = text.substr(i, end - i);
+      if (part == "..") {
+        if (!out.empty()) out.pop_back();
+      } else if (part != ".") {
+        out.emplace_back(part);
+      }
+    }
+    i = end;
+  }
+}
+
+std::string HostCwd() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// The layer's current drive and the current directory of every drive.
+struct CurrentState {
+  char drive = 'C';
+  std::array<Components, 27> directories;  // 'A'..'Z', then the native drive
+  std::array<bool, 27> known{};
+
+  static std::size_t Slot(char which) {
+    return which == kNative ? 26u : static_cast<std::size_t>(which - 'A');
+  }
+  Components& DirectoryOf(char which) {
+    known[Slot(which)] = true;
+    return directories[Slot(which)];
+  }
+  void Reset() {
+    for (auto& d : directories) d.clear();
+    known.fill(false);
+    const std::string cwd = HostCwd();
+    const std::string dos = DosForm(cwd);
+    if (dos.size() >= 2 && dos[1] == ':') {
+      drive = dos[0];
+      AppendComponents(std::string_view(dos).substr(2), DirectoryOf(drive));
+    } else {
+      drive = kNative;
+    }
+    // The native drive starts in the host's current directory.
+    Components native;
+    AppendComponents(cwd, native);
+    DirectoryOf(kNative) = native;
+  }
+};
+
+CurrentState& State() {
+  static CurrentState state = [] {
+    CurrentState s;
+    s.Reset();
+    return s;
+  }();
+  return state;
+}
+
+// The absolute form of a DOS or native path: drive and components.
+AbsolutePath Absolute(std::string_view path) {
+  CurrentState& state = State();
+  AbsolutePath result{state.drive, {}};
+  std::string_view rest = path;
+  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    result.drive = UpperAscii(path[0]);
+    rest = path.substr(2);
+  } else if (!path.empty() && path[0] == '/') {
+    result.drive = kNative;
+  }
+  if (rest.empty() || !IsSeparator(rest[0])) {
+    result.components = state.DirectoryOf(result.drive);
+  }
+  AppendComponents(rest, result.components);
+  return result;
+}
+
+std::string Join(const std::string& base, const std::string& name) {
+  return base == "/" ? "/" + name : base + "/" + name;
+}
+
+bool EntryExists(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsHostDirectory(const std::string& hostPath) {
+  struct stat st {};
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of directory `base` named `name`: exactly, else ignoring ASCII
+// case; nullopt when there is none.
+std::optional<std::string> FindEntry(const std::string& base, const std::string& name) {
+  if (EntryExists(Join(base, name))) return name;
+  DIR* dir = ::opendir(base.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (SameIgnoringAsciiCase(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+struct Resolution {
+  std::string hostPath;
+  Components resolved;  // the components with their names as found
+  bool complete = true;  // every component exists
+};
+
+Resolution Resolve(const std::string& root, const Components& components) {
+  Resolution r{root, {}, true};
+  for (const auto& name : components) {
+    std::optional<std::string> found;
+    if (r.complete) found = FindEntry(r.hostPath, name);
+    if (!found) r.complete = false;
+    const std::string& actual = found ? *found : name;
+    r.hostPath = Join(r.hostPath, actual);
+    r.resolved.push_back(actual);
+  }
+  return r;
+}
+
+bool NamesNullDevice(const Components& components) {
+  return !components.empty() && SameIgnoringAsciiCase(components.back(), "nul");
+}
+
+std::string DosText(char drive, const Components& components) {
+  if (drive == kNative) {
+    std::string text;
+    for (const auto& c : components) text += "/" + c;
+    return text.empty() ? "/" : text;
+  }
+  std::string text = DriveName(drive);
+  if (components.empty()) return text + "\\";
+  for (const auto& c : components) text += "\\" + c;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> DriveRoot(char letter) {
+  const char upper = UpperAscii(letter);
+  if (upper < 'A' || upper > 'Z') return std::nullopt;
+  const std::string variable = std::string("KELVOR_DRIVE_") + upper;
+  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
+    return std::string(value);
+  }
+  if (upper == 'C') return std::string("/");
+  return std::nullopt;
+}
+
+std::string CurrentDrive() { return DriveName(State().drive); }
+
+std::string CurrentDirectory() {
+  CurrentState& state = State();
+  return DosText(state.drive, state.DirectoryOf(state.drive));
+}
+
+void ChangeDrive(std::string_view path) {
+  if (path.empty()) throw RuntimeError(err::kDeviceUnavailable, {}, 0, "no drive named");
+  char drive = 0;
+  if (path[0] == '/') {
+    drive = kNative;
+  } else if (IsLetter(path[0])) {
+    drive = UpperAscii(path[0]);
+  } else {
+    throw RuntimeError(err::kDeviceUnavailable, std::string(1, path[0]), 0, "not a drive");
+  }
+  const std::string root = RootOf(drive);
+  if (!IsHostDirectory(root)) {
+    throw RuntimeError(err::kDiskNotReady, DriveName(drive), 0, root + ": drive root missing");
+  }
+  State().drive = drive;
+}
+
+void ChangeDirectory(std::string_view path) {
+  const AbsolutePath target = Absolute(path);
+  const std::string root = RootOf(target.drive);
+  const Resolution r = Resolve(root, target.components);
+  if (!r.complete || !IsHostDirectory(r.hostPath)) {
+    throw RuntimeError(err::kPathNotFound, DriveName(target.drive), 0,
+                       r.hostPath + ": no such directory");
+  }
+  if (::access(r.hostPath.c_str(), X_OK) != 0) {
+    throw RuntimeError(err::kPermissionDenied, DriveName(target.drive), errno,
+                       r.hostPath + ": cannot enter");
+  }
+  State().DirectoryOf(target.drive) = r.resolved;
+}
+
+std::string HostPath(std::string_view path) {
+  const AbsolutePath target = Absolute(path);
+  if (NamesNullDevice(target.components)) return "/dev/null";
+  return Resolve(RootOf(target.drive), target.components).hostPath;
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  const AbsolutePath target = Absolute(path);
+  if (NamesNullDevice(target.components)) return std::string("/dev/null");
+  if (target.drive != kNative && !DriveRoot(target.drive)) return std::nullopt;
+  const std::string root = RootOf(target.drive);
+  if (!IsHostDirectory(root)) return std::nullopt;
+  Resolution r = Resolve(root, target.components);
+  if (!r.complete) return std::nullopt;
+  return r.hostPath;
+}
+
+std::string DosForm(std::string_view hostPath) {
+  Components components;
+  AppendComponents(hostPath, components);
+  char bestDrive = 0;
+  std::size_t bestLength = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const auto root = DriveRoot(letter);
+    if (!root || root->empty() || (*root)[0] != '/') continue;
+    Components rootComponents;
+    AppendComponents(*root, rootComponents);
+    if (rootComponents.size() > components.size()) continue;
+    bool prefix = true;
+    for (std::size_t i = 0; i < rootComponents.size() && prefix; ++i) {
+      prefix = rootComponents[i] == components[i];
+    }
+    if (prefix && (bestDrive == 0 || rootComponents.size() > bestLength)) {
+      bestDrive = letter;
+      bestLength = rootComponents.size();
+    }
+  }
+  if (bestDrive == 0) return DosText(kNative, components);
+  return DosText(bestDrive, Components(components.begin() + static_cast<long>(bestLength),
+                                       components.end()));
+}
+
+std::string AbsoluteDosPath(std::string_view path) {
+  const AbsolutePath target = Absolute(path);
+  return DosText(target.drive, target.components);
+}
+
+void ResetCurrentDirectories() { State().Reset(); }
+
+}  // namespace platform

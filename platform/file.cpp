@@ -1,0 +1,303 @@
+// Buffered files on host descriptors, with DOS-style failures.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+[[noreturn]] void ThrowNotOpen() {
+  throw RuntimeError(err::kBadFileNameOrNumber, {}, 0, "file not open");
+}
+
+}  // namespace
+
+// Reads go through a buffer that holds the bytes at [readStart, readStart +
+// readData.size()); writes collect in a buffer that starts at writeStart.
+// `position` is the logical position of the next read or write.
+struct File::Impl {
+  int fd = -1;
+  std::string hostPath;
+  Mode mode = Mode::Read;
+  long long position = 0;
+  std::vector<char> readData;
+  long long readStart = 0;
+  std::string writeData;
+  long long writeStart = 0;
+
+  ~Impl() {
+    if (fd >= 0) {
+      try {
+        FlushWrites();
+      } catch (...) {
+        // A failure on the way out cannot be reported.
+      }
+      ::close(fd);
+    }
+  }
+
+  void FlushWrites() {
+    std::size_t done = 0;
+    while (done < writeData.size()) {
+      const ssize_t n =
+          mode == Mode::Append
+              ? ::write(fd, writeData.data() + done, writeData.size() - done)
+              : ::pwrite(fd, writeData.data() + done, writeData.size() - done,
+                         static_cast<off_t>(writeStart + static_cast<long long>(done)));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        writeData.clear();
+        ThrowFromErrno(hostPath);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    writeData.clear();
+  }
+
+  // Makes the read buffer cover `position` when the file has a byte there;
+  // false at the end of the file.
+  bool FillAtPosition() {
+    if (position >= readStart &&
+        position < readStart + static_cast<long long>(readData.size())) {
+      return true;
+    }
+    FlushWrites();
+    readData.resize(kBufferSize);
+    ssize_t n;
+    do {
+      n = ::pread(fd, readData.data(), readData.size(), static_cast<off_t>(position));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      readData.clear();
+      ThrowFromErrno(hostPath);
+    }
+    readData.resize(static_cast<std::size_t>(n));
+    readStart = position;
+    return n > 0;
+  }
+
+  // The unread bytes of the buffer at `position` (after FillAtPosition).
+  const char* Cursor() const { return readData.data() + (position - readStart); }
+  std::size_t Available() const {
+    return static_cast<std::size_t>(readStart + static_cast<long long>(readData.size()) -
+                                    position);
+  }
+
+  long long HostLength() const {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return 0;
+    return static_cast<long long>(st.st_size);
+  }
+};
+
+File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
+  const std::string host = platform::HostPath(path);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::Write: flags |= O_WRONLY | O_CREAT; break;
+    case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+  }
+  const int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) ThrowFromErrno(host);
+  File file;
+  file.impl_ = std::make_unique<Impl>();
+  file.impl_->fd = fd;
+  file.impl_->hostPath = host;
+  file.impl_->mode = mode;
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowFromErrno(host);
+  if (S_ISDIR(st.st_mode)) {
+    throw RuntimeError(err::kPathFileAccessError, {}, EISDIR, host + ": is a directory");
+  }
+  if (exclusiveLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int saved = errno;
+    if (saved == EWOULDBLOCK) {
+      errno = EACCES;
+    }
+    ThrowFromErrno(host);
+  }
+  // Truncate only after the lock is ours, so a held file keeps its content.
+  if (mode == Mode::Write && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    ThrowFromErrno(host);
+  }
+  if (mode == Mode::Append) file.impl_->position = file.impl_->HostLength();
+  return file;
+}
+
+File::File() = default;
+File::File(File&&) noexcept = default;
+File& File::operator=(File&&) noexcept = default;
+File::~File() = default;
+
+bool File::IsOpen() const { return impl_ != nullptr; }
+
+void File::Close() {
+  if (!impl_) return;
+  std::unique_ptr<Impl> impl = std::move(impl_);
+  impl->FlushWrites();
+}
+
+const std::string& File::HostPath() const {
+  static const std::string kNone;
+  return impl_ ? impl_->hostPath : kNone;
+}
+
+bool File::ReadLine(std::string& line, std::size_t maxLength) {
+  if (!impl_) ThrowNotOpen();
+  Impl& f = *impl_;
+  line.clear();
+  bool any = false;
+  while (f.FillAtPosition()) {
+    any = true;
+    const char* start = f.Cursor();
+    const std::size_t available = f.Available();
+    const char* end = std::find_if(start, start + available,
+                                   [](char c) { return c == '\r' || c == '\n'; });
+    const std::size_t count = static_cast<std::size_t>(end - start);
+    if (line.size() < maxLength) {
+      line.append(start, std::min(count, maxLength - line.size()));
+    }
+    f.position += static_cast<long long>(count);
+    if (count == available) continue;  // the line goes on in the next block
+    const char ending = *end;
+    f.position += 1;
+    if (ending == '\r' && f.FillAtPosition() && *f.Cursor() == '\n') f.position += 1;
+    return true;
+  }
+  return any;
+}
+
+bool File::AtEnd() {
+  if (!impl_) ThrowNotOpen();
+  return !impl_->FillAtPosition();
+}
+
+std::string File::Read(std::size_t count) {
+  if (!impl_) ThrowNotOpen();
+  Impl& f = *impl_;
+  std::string out;
+  while (out.size() < count && f.FillAtPosition()) {
+    const std::size_t n = std::min(count - out.size(), f.Available());
+    out.append(f.Cursor(), n);
+    f.position += static_cast<long long>(n);
+  }
+  return out;
+}
+
+std::string File::ReadAll() {
+  if (!impl_) ThrowNotOpen();
+  const long long remaining = Length() - Position();
+  std::string out;
+  if (remaining > 0) out.reserve(static_cast<std::size_t>(remaining));
+  while (impl_->FillAtPosition()) {
+    out.append(impl_->Cursor(), impl_->Available());
+    impl_->position += static_cast<long long>(impl_->Available());
+  }
+  return out;
+}
+
+void File::Write(std::string_view bytes) {
+  if (!impl_) ThrowNotOpen();
+  Impl& f = *impl_;
+  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath);
+  if (!f.writeData.empty() &&
+      f.writeStart + static_cast<long long>(f.writeData.size()) != f.position) {
+    f.FlushWrites();
+  }
+  if (f.writeData.empty()) f.writeStart = f.position;
+  f.readData.clear();  // the bytes read ahead may be overwritten now
+  f.writeData.append(bytes);
+  f.position += static_cast<long long>(bytes.size());
+  if (f.writeData.size() >= kBufferSize) f.FlushWrites();
+}
+
+void File::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void File::Flush() {
+  if (!impl_) ThrowNotOpen();
+  impl_->FlushWrites();
+}
+
+long long File::Length() const {
+  if (!impl_) ThrowNotOpen();
+  const long long pending = impl_->writeData.empty()
+                                ? 0
+                                : impl_->writeStart +
+                                      static_cast<long long>(impl_->writeData.size());
+  if (impl_->mode == Mode::Append) {
+    return impl_->HostLength() + static_cast<long long>(impl_->writeData.size());
+  }
+  return std::max(impl_->HostLength(), pending);
+}
+
+long long File::Position() const {
+  if (!impl_) ThrowNotOpen();
+  return impl_->position;
+}
+
+void File::Seek(long long position) {
+  if (!impl_) ThrowNotOpen();
+  if (position < 0) throw RuntimeError(err::kIllegalFunctionCall, {}, 0, "negative position");
+  if (impl_->mode == Mode::Append) impl_->FlushWrites();
+  impl_->position = position;
+}
+
+std::string ReadWholeFile(std::string_view path) {
+  File file = File::Open(path, File::Mode::Read);
+  std::string bytes = file.ReadAll();
+  file.Close();
+  return bytes;
+}
+
+void WriteFileAtomically(std::string_view path, std::string_view bytes) {
+  const std::string host = HostPath(path);
+  const auto slash = host.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+  std::string temp = directory + ".kelvor-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) ThrowFromErrno(host);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = saved;
+      ThrowFromErrno(host);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 || ::rename(temp.c_str(), host.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    ThrowFromErrno(host);
+  }
+}
+
+}  // namespace platform
