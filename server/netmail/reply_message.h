@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "server/config/settings.h"
@@ -30,6 +31,8 @@ std::string MakeMsgIdNumber(const platform::LocalTime& t,
                             const std::function<int()>& randomDigit);
 // The same with the clock and the clock-seeded random generator.
 std::string MakeMsgIdNumber();
+// `number` (eight hexadecimal digits) increased by one, wrapping at ffffffff.
+std::string NextMsgIdNumber(std::string_view number);
 
 // The name of the first free reply file, `NetmailOut` + "\" + n + ".msg",
 // starting at `counter`; the counter is left one past the number used. Logs
@@ -63,6 +66,9 @@ struct ReplyEnvelope {
   std::string dateTime;        // MakeMsgDate, once per request
   std::string tearline;        // CR "--- " Tearline CR, or CR alone
   std::string originText;      // " * Origin: " + Origin, or empty
+  // MSGID numbers given to the messages of this request so far: a number
+  // made twice within one second is moved on, so every part gets its own.
+  mutable std::vector<std::string> msgIdNumbers;
 };
 
 // One reply message being written. Start it, stream the reply text with

@@ -1,0 +1,76 @@
+// Descriptions of files from the index files, and the list of file areas.
+#include "server/netmail/file_description.h"
+
+#include "common/text.h"
+#include "platform/directory_search.h"
+#include "platform/file.h"
+#include "server/netmail/netmail_path.h"
+#include "server/netmail/request_texts.h"
+
+namespace server {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr std::size_t kNameColumns = 12;
+constexpr std::size_t kTextColumn = 13;  // 0-based start of the description
+
+bool IsContinuation(const std::string& line) { return line.empty() || line.front() == ' '; }
+
+bool NamesEntry(const std::string& line, const std::string& key) {
+  return common::LowerAscii(common::TrimBlanks(std::string_view(line).substr(
+             0, std::min(line.size(), kNameColumns)))) == key;
+}
+
+}  // namespace
+
+std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run) {
+  const std::size_t i = static_cast<std::size_t>(run.current - 1);
+  if (run.current < 1 || i >= settings.FilePath.size()) return {};
+  const std::string indexPath = JoinPath(settings.FilePath[i].directory, settings.KvIndex);
+  if (settings.KvIndex.empty() || !platform::IsRegularFile(indexPath)) {
+    return texts::RequestTexts().noIndexFile + kCr;
+  }
+  const std::string key = common::LowerAscii(common::TrimBlanks(word));
+  if (key.empty()) return {};
+
+  platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
+  std::string line;
+  while (index.ReadLine(line)) {
+    if (!NamesEntry(line, key)) continue;
+    std::string description = line.size() > kTextColumn ? line.substr(kTextColumn) : "";
+    description += kCr;
+    while (index.ReadLine(line) && IsContinuation(line)) {
+      description += line;
+      description += kCr;
+    }
+    return description;  // the first entry of a name describes the file
+  }
+  return {};
+}
+
+void ListFileAreas(const Settings& settings, RunState& run, Output& out,
+                   const std::function<void(std::string_view)>& write,
+                   const std::function<void(const std::string& path)>& insertTextFile) {
+  const texts::RequestTextTable& t = texts::RequestTexts();
+  const std::string cr(1, kCr);
+  for (const PathEntry& entry : settings.FilePath) {
+    write(cr);
+    const std::string area =
+        t.areaHead + (entry.description.empty() ? t.areaUnnamed : entry.description);
+    write(area);
+    out.ShowAndLog(t.areaLog + area);
+    write(cr);
+    if (!settings.InsertBBSList) continue;
+    write(cr);
+    const std::string indexPath = JoinPath(entry.directory, settings.KvIndex);
+    if (!settings.KvIndex.empty() && platform::IsRegularFile(indexPath)) {
+      insertTextFile(indexPath);
+      write(cr);
+    } else {
+      write(t.indexNotFound + cr);
+    }
+  }
+  run.current = 1;
+}
+
+}  // namespace server

@@ -1,0 +1,209 @@
+// Writing reply messages: date and MSGID texts, numbering, the lines around
+// the reply text, and the temporary file renamed into place when complete.
+#include "server/netmail/reply_message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "platform/directory_search.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+#include "platform/runtime_error.h"
+#include "server/netmail/netmail_path.h"
+#include "server/netmail/request_texts.h"
+
+namespace server {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr const char* kTemporaryName = "kelvor.$rp";
+constexpr std::size_t kOriginLimit = 77;
+
+std::string Hex(long value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%lX", value);
+  return buffer;
+}
+
+std::string MsgFileName(std::int32_t n) { return std::to_string(n) + ".msg"; }
+
+bool NameTaken(const std::string& path) {
+  return platform::ResolveExisting(path).has_value();
+}
+
+void Advance(std::int32_t& counter) {
+  counter = counter == std::numeric_limits<std::int32_t>::max() ? 1 : counter + 1;
+}
+
+std::string OurFullAddress(const MessageAddresses& addresses, const ReplyKludges& kludges) {
+  if (kludges.fmptLine.empty()) return addresses.OurNode;
+  return addresses.OurNode + "." + kludges.ourPoint;
+}
+
+}  // namespace
+
+std::string MakeMsgDate(const platform::LocalTime& t) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = t.month >= 1 && t.month <= 12 ? t.month : 1;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d ", t.day % 100,
+                kMonths[month - 1], t.year % 100, t.hour % 100, t.minute % 100, t.second % 100);
+  return std::string(buffer, kDateFieldSize);
+}
+
+std::string MakeMsgIdNumber(const platform::LocalTime& t,
+                            const std::function<int()>& randomDigit) {
+  static const char* const kDigits = "0123456789abcdef";
+  const long date = (t.month % 100) * 10000L + (t.day % 100) * 100L + t.year % 100;
+  const long time = (t.hour % 100) * 10000L + (t.minute % 100) * 100L + t.second % 100;
+  std::string number = Hex(date).substr(0, 4);
+  std::string clock = Hex(time);
+  if (clock.size() > 3) clock = clock.substr(clock.size() - 3);
+  while (clock.size() < 3) clock += kDigits[randomDigit() & 15];
+  number += clock;
+  number += kDigits[randomDigit() & 15];
+  for (char& c : number) {
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return number;
+}
+
+std::string MakeMsgIdNumber() {
+  const platform::LocalTime now = platform::Now();
+  platform::SeedRandomFromClock();
+  return MakeMsgIdNumber(now, [] { return static_cast<int>(platform::Random() * 16.0); });
+}
+
+std::string NextMsgIdNumber(std::string_view number) {
+  unsigned long value = std::stoul(std::string(number), nullptr, 16);
+  value = (value + 1) & 0xFFFFFFFFUL;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%08lx", value);
+  return buffer;
+}
+
+std::string NextFreeMsgNumber(const std::string& netmailOut, std::int32_t& counter,
+                              Output& out) {
+  if (counter < 1) counter = 1;
+  while (NameTaken(JoinPath(netmailOut, MsgFileName(counter)))) {
+    Advance(counter);
+    if (counter == kLastMsgNumber) out.ShowAndLog(texts::RequestTexts().noFreeMsgNumber);
+  }
+  std::string path = JoinPath(netmailOut, MsgFileName(counter));
+  Advance(counter);
+  return path;
+}
+
+std::string MakeOriginLine(std::string_view originText, const MessageAddresses& addresses,
+                           const ReplyKludges& kludges) {
+  std::string_view text = originText;
+  const std::size_t node = addresses.OurNode.size();
+  if (text.size() + node > kOriginLimit) {
+    text = text.substr(0, node >= kOriginLimit ? 0 : kOriginLimit - node);
+  }
+  std::string line(text);
+  line += " (" + OurFullAddress(addresses, kludges) + ")" + kCr;
+  return line;
+}
+
+std::string MakeMsgIdLine(const MessageAddresses& addresses, const ReplyKludges& kludges,
+                          std::string_view number) {
+  std::string line = "\x01MSGID: " + OurFullAddress(addresses, kludges) + " ";
+  line += number;
+  line += kCr;
+  return line;
+}
+
+std::string PidLine() { return std::string("\x01PID: The Kelvor v5.0") + kCr; }
+
+std::optional<std::string> MakeAttachSubject(std::string_view path) {
+  if (path.empty() || path.size() + 1 > kSubjectFieldSize) return std::nullopt;
+  std::string subject(path);
+  const std::size_t room = kSubjectFieldSize - path.size();
+  subject.append(std::min(path.size(), room), '\0');
+  subject.resize(kSubjectFieldSize, ' ');
+  return subject;
+}
+
+struct ReplyWriter::Impl {
+  std::string netmailOut;
+  std::string temporaryPath;
+  const ReplyEnvelope& envelope;
+  platform::File file;
+  long long textSize = 0;
+  bool committed = false;
+
+  Impl(const std::string& out, const ReplyEnvelope& env) : netmailOut(out), envelope(env) {}
+};
+
+ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,
+                         std::string_view subject, std::uint16_t attribute)
+    : impl_(std::make_unique<Impl>(netmailOut, envelope)) {
+  impl_->temporaryPath = JoinPath(netmailOut, kTemporaryName);
+  impl_->file = platform::File::Open(impl_->temporaryPath, platform::File::Mode::Write);
+  const MsgHeader header =
+      MakeReplyHeader(envelope.request, subject, envelope.dateTime, attribute);
+  std::string head = SerializeMsgHeader(header);
+  head += envelope.kludges.intlLine;
+  head += envelope.kludges.fmptLine;
+  head += envelope.kludges.toptLine;
+  std::string number = MakeMsgIdNumber();
+  while (std::find(envelope.msgIdNumbers.begin(), envelope.msgIdNumbers.end(), number) !=
+         envelope.msgIdNumbers.end()) {
+    number = NextMsgIdNumber(number);
+  }
+  envelope.msgIdNumbers.push_back(number);
+  head += MakeMsgIdLine(envelope.addresses, envelope.kludges, number);
+  head += PidLine();
+  impl_->file.Write(head);
+}
+
+ReplyWriter::~ReplyWriter() {
+  if (impl_->committed) return;
+  try {
+    impl_->file.Close();
+    platform::DeleteFile(impl_->temporaryPath);
+  } catch (const platform::RuntimeError&) {
+    // Nothing left to undo: a temporary file that cannot be removed is
+    // overwritten by the next reply and is never picked up as a message.
+  }
+}
+
+void ReplyWriter::Write(std::string_view text) {
+  impl_->file.Write(text);
+  impl_->textSize += static_cast<long long>(text.size());
+}
+
+long long ReplyWriter::TextSize() const { return impl_->textSize; }
+
+std::string ReplyWriter::Commit(std::int32_t& counter, Output& out) {
+  const ReplyEnvelope& e = impl_->envelope;
+  std::string tail = e.tearline.empty() ? std::string(1, kCr) : e.tearline;
+  tail += MakeOriginLine(e.originText, e.addresses, e.kludges);
+  tail += '\0';
+  impl_->file.Write(tail);
+  impl_->file.Close();
+  for (;;) {
+    std::string path = NextFreeMsgNumber(impl_->netmailOut, counter, out);
+    try {
+      platform::RenameFile(impl_->temporaryPath, path);
+      impl_->committed = true;
+      return path;
+    } catch (const platform::RuntimeError& error) {
+      // Taken in the meantime by other mail software: try the next number.
+      if (error.number() != platform::err::kFileAlreadyExists) throw;
+    }
+  }
+}
+
+std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
+                              std::string_view subject, std::uint16_t attribute,
+                              std::string_view text, std::int32_t& counter, Output& out) {
+  ReplyWriter writer(netmailOut, envelope, subject, attribute);
+  writer.Write(text);
+  return writer.Commit(counter, out);
+}
+
+}  // namespace server

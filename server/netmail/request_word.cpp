@@ -1,0 +1,123 @@
+// The request word, its classification and the refusal rule.
+#include "server/netmail/request_word.h"
+
+#include "common/text.h"
+#include "platform/directory_search.h"
+#include "server/netmail/file_search.h"
+#include "server/netmail/request_texts.h"
+
+namespace server {
+namespace {
+
+bool HasWildcard(std::string_view word) {
+  return word.find_first_of("*?") != std::string_view::npos;
+}
+
+// The MaxFileSize rule: refuses a file larger than the limit, naming it.
+void CheckFileSize(std::string_view shownName, RequestClass& c, const Settings& settings,
+                   RunState& run, Output& out) {
+  if (c.fileSize <= settings.MaxFileSize) return;
+  const texts::RequestTextTable& t = texts::RequestTexts();
+  run.reason = t.fileLower + std::string(shownName) + t.tooLarge;
+  out.ShowAndLog(run.reason);
+  c.refused = true;
+}
+
+}  // namespace
+
+long long RequestClass::AttachedSize(bool noticeOnly) const {
+  if (refused || noticeOnly || kind != RequestKind::File) return 0;
+  return fileSize;
+}
+
+std::string TakeRequestWord(std::string_view subject) {
+  const std::size_t nul = subject.find('\0');
+  if (nul != std::string_view::npos) subject = subject.substr(0, nul);
+  if (subject.size() > kMaxRequestWord) subject = subject.substr(0, kMaxRequestWord);
+  std::string text = common::TrimBlanks(common::LowerAscii(subject));
+  const std::size_t blank = text.find(' ');
+  if (blank != std::string::npos) text.resize(blank);
+  return text;
+}
+
+ControlWord ControlWordOf(std::string_view word) {
+  if (word == "%help") return ControlWord::Help;
+  if (word == "%list") return ControlWord::List;
+  if (word == "%faqs") return ControlWord::Faqs;
+  if (word == "%ver") return ControlWord::Ver;
+  if (word == "%stat") return ControlWord::Stat;
+  return ControlWord::None;
+}
+
+RequestClass ClassifyRequest(std::string_view word, const Settings& settings, RunState& run,
+                             Output& out, DirectoryIndex& index) {
+  RequestClass c;
+  if (ControlWordOf(word) == ControlWord::List && !settings.FileList.empty()) {
+    c.fileList = true;
+    if (platform::IsRegularFile(settings.FileList)) {
+      c.kind = RequestKind::File;
+      c.fileSize = platform::FileLength(settings.FileList);
+      CheckFileSize(settings.FileList, c, settings, run, out);
+    }
+    return c;
+  }
+  c.kind = FindRequest(word, settings, run, index);
+  if (HasWildcard(word)) {
+    c.wildcard = true;
+    c.refused = true;
+    run.reason = texts::RequestTexts().wildcardReason;
+    return c;
+  }
+  if (c.kind == RequestKind::File) {
+    c.fileSize = platform::FileLength(FoundPath(c.kind, word, settings, run));
+    CheckFileSize(word, c, settings, run, out);
+  }
+  return c;
+}
+
+Answer ChooseAnswer(std::string_view word, const RequestClass& request, const Settings& settings,
+                    const RunState& run) {
+  const ControlWord control = ControlWordOf(word);
+  if (control == ControlWord::Help) return Answer::Help;
+  if (request.refused) return Answer::Refusal;
+  switch (control) {
+    case ControlWord::Faqs:
+      return Answer::FaqList;
+    case ControlWord::List:
+      if (run.workmode == "faq") return Answer::FaqList;
+      if (settings.FileList.empty()) return Answer::KvList;
+      return request.kind == RequestKind::File ? Answer::FileReply : Answer::NotFound;
+    case ControlWord::Ver:
+      return Answer::Version;
+    case ControlWord::Stat:
+      return Answer::Statistics;
+    case ControlWord::Help:
+    case ControlWord::None:
+      break;
+  }
+  switch (request.kind) {
+    case RequestKind::Topic:
+      return Answer::Topic;
+    case RequestKind::File:
+      return Answer::FileReply;
+    case RequestKind::NotFound:
+      break;
+  }
+  return Answer::NotFound;
+}
+
+void ReportNotFound(std::string_view word, const RequestClass& request, const Settings& settings,
+                    RunState& run, Output& out) {
+  const texts::RequestTextTable& t = texts::RequestTexts();
+  const std::string name = request.fileList ? settings.FileList : std::string(word);
+  run.reason = t.notFoundHead + name + t.notFoundTail;
+  out.ShowAndLog(run.reason);
+}
+
+bool ApplyRefusalRule(const Settings& settings, Output& out) {
+  const texts::RequestTextTable& t = texts::RequestTexts();
+  out.ShowAndLog(settings.ReplyWrong ? t.wrongSent : t.letterIgnored);
+  return settings.ReplyWrong;
+}
+
+}  // namespace server
