@@ -1,6 +1,7 @@
 #pragma once
 // The run state of one server run: created in main, passed to whatever needs it.
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "server/startup/channel.h"
@@ -27,17 +28,25 @@ struct RunState {
 };
 
 // Marks the region of the program that runs, for the error report: sets
-// `region` for its lifetime and restores the previous code afterwards.
+// `region` for its lifetime and restores the previous code afterwards. When
+// the region is left by an exception the code stays, so that the error
+// report names the region where the failure happened.
 class RegionGuard {
  public:
-  RegionGuard(RunState& run, int code) : run_(run), saved_(run.region) { run.region = code; }
-  ~RegionGuard() { run_.region = saved_; }
+  RegionGuard(RunState& run, int code)
+      : run_(run), saved_(run.region), exceptions_(std::uncaught_exceptions()) {
+    run.region = code;
+  }
+  ~RegionGuard() {
+    if (std::uncaught_exceptions() == exceptions_) run_.region = saved_;
+  }
   RegionGuard(const RegionGuard&) = delete;
   RegionGuard& operator=(const RegionGuard&) = delete;
 
  private:
   RunState& run_;
   int saved_;
+  int exceptions_;
 };
 
 }  // namespace server

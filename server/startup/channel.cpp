@@ -1,0 +1,24 @@
+#include "server/startup/channel.h"
+
+namespace server {
+
+void Channel::Open(int number, std::string_view path, platform::File::Mode mode,
+                   bool exclusiveLock) {
+  Close();
+  file_ = platform::File::Open(path, mode, exclusiveLock);
+  number_ = number;
+}
+
+void Channel::Close() {
+  if (file_.IsOpen()) file_.Close();
+  number_ = 0;
+}
+
+void Channel::WriteLine(std::string_view cp866) {
+  file_.WriteLine(cp866);
+  file_.Flush();
+}
+
+long long Channel::Length() const { return file_.Length(); }
+
+}  // namespace server

@@ -1,0 +1,81 @@
+#include "server/startup/log_file.h"
+
+#include <utility>
+
+#include "common/date_time_format.h"
+#include "platform/directory_search.h"
+#include "platform/keyboard.h"
+#include "platform/runtime_error.h"
+#include "server/startup/environment_report.h"
+#include "server/startup/path_checks.h"
+#include "server/startup/program_end.h"
+#include "server/startup/texts.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kLogChannel = 2;
+
+void OpenOrEnd(const std::string& logName, Channel& channel, Output& out) {
+  try {
+    channel.Open(kLogChannel, logName, platform::File::Mode::Append, true);
+  } catch (const platform::RuntimeError&) {
+    out.Show(Texts().logOpenFailed);
+    throw ProgramEnd(0);
+  }
+}
+
+void Rotate(const std::string& logName, RunState& run, Output& out) {
+  const StartupTexts& t = Texts();
+  out.ShowAndLog(t.logTooBig);
+  const std::string backup = BackupName(logName);
+  if (FileExists(backup)) {
+    out.ShowAndLog(t.logOldBackupFound + backup);
+    platform::DeleteFile(backup);
+    out.ShowAndLog("- " + backup + t.logOldBackupDeleted);
+  }
+  out.ShowAndLog(t.logWillBeRenamed + backup);
+  out.ShowAndLog(t.logNewStarted);
+  platform::PauseForKey(1.0);
+  // The old file is renamed while its lock is still held, so no other copy
+  // of the server can slip in between; then the new log is opened and the
+  // old one let go.
+  platform::RenameFile(logName, backup);
+  Channel fresh;
+  OpenOrEnd(logName, fresh, out);
+  std::swap(run.nf2, fresh);
+  fresh.Close();
+}
+
+}  // namespace
+
+std::string BackupName(std::string_view logName) {
+  const auto lastSeparator = logName.find_last_of("\\/:");
+  const auto nameStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
+  const auto dot = logName.find('.', nameStart);
+  std::string backup(logName.substr(0, dot));
+  backup += ".bak";
+  return backup;
+}
+
+std::string OpenLog(const std::string& logName, RunState& run, const Settings& settings,
+                    Output& out) {
+  RegionGuard region(run, 1500);
+  const StartupTexts& t = Texts();
+  OpenOrEnd(logName, run.nf2, out);
+  if (run.nf2.Length() > settings.MaxLogSize) Rotate(logName, run, out);
+
+  out.LogRaw(std::string(79, '='));
+  const std::string startTime = common::NowTimeText();
+  out.LogRaw(common::TodayText() + "/" + startTime + t.logStartLine);
+  for (const std::string& line : EnvironmentLogLines()) out.LogDirect(line);
+  if (!run.memcheck) out.LogDirect(t.logNoCheck);
+  if (!run.show) out.LogDirect(t.logNoShowAll);
+  out.LogDirect(t.logSettingsRead);
+  if (settings.Debug == 2) out.LogDirect(t.logDebugOn);
+  out.LogDirect(t.logCheckStart);
+  return startTime;
+}
+
+}  // namespace server

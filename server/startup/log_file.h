@@ -1,0 +1,26 @@
+#pragma once
+// Opening the log at start-up: the exclusive lock, the rotation past
+// MaxLogSize and the head lines of a run's block.
+#include <string>
+#include <string_view>
+
+#include "server/config/settings.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+// The name the log is renamed to when it grows past MaxLogSize: the name up
+// to the first "." of its last component, then ".bak"; a name without a "."
+// in its last component gets ".bak" appended.
+std::string BackupName(std::string_view logName);
+
+// Opens `logName` for appending on run.nf2 under an exclusive, non-waiting
+// lock, rotates it when it is longer than settings.MaxLogSize, writes the head
+// line, the start line and the environment and switch lines, and returns the
+// start time (hh:mm:ss). A log that cannot be opened or is locked by another
+// program shows its message and ends the program with exit code 0.
+std::string OpenLog(const std::string& logName, RunState& run, const Settings& settings,
+                    Output& out);
+
+}  // namespace server

@@ -1,0 +1,45 @@
+#pragma once
+// The second half of every run: the configured-file checks, the queue
+// file, one call of the request processing per stored message, the run
+// summary and the end of the program.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/config/settings.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+class Netmail;
+
+inline constexpr std::size_t kMaxMessageFiles = 3000;
+inline constexpr std::int32_t kMaxMessageNumber = 99999999;
+
+// The stored messages of the current directory ("*.msg"), at most 3000, in
+// directory order. None found: writes "Не найдены файлы '*.msg'".
+std::vector<std::string> ListMessageFiles(Output& out);
+
+// The number of a stored message's name: the value of the digits the name
+// starts with (0 when it starts with none).
+std::int64_t MessageNumberOf(std::string_view fileName);
+// The lowest number above every listed message, at most 99999999.
+std::int32_t NextMessageNumber(const std::vector<std::string>& names);
+
+// The run-time line: end + " общее время работы файлсервера:" and hours,
+// minutes and seconds between the two times of day. A run that crosses
+// midnight is counted across it.
+std::string WorkTimeLine(std::string_view startTime, std::string_view endTime);
+void ReportWorkTime(std::string_view startTime, std::string_view endTime, Output& out);
+
+// The mode label of the summary.
+const std::string& WorkModeLabel(std::string_view workmode);
+
+// Runs the scan with `netmail` and ends the program (ProgramEnd 1 when
+// bytes were sent today, else 0; 5 when a configured file is missing).
+[[noreturn]] void ScanNetmail(RunState& run, const Settings& settings, Output& out,
+                              Netmail& netmail);
+
+}  // namespace server

@@ -1,0 +1,166 @@
+#include "server/startup/server_run.h"
+
+#include <string>
+
+#include "common/date_time_format.h"
+#include "common/number_format.h"
+#include "common/text.h"
+#include "platform/dos_path.h"
+#include "platform/system_info.h"
+#include "server/config/config_reader.h"
+#include "server/config/directory_lists.h"
+#include "server/netmail/netmail.h"
+#include "server/startup/banner.h"
+#include "server/startup/command_line.h"
+#include "server/startup/environment_report.h"
+#include "server/startup/error_trap.h"
+#include "server/startup/log_file.h"
+#include "server/startup/path_checks.h"
+#include "server/startup/program_end.h"
+#include "server/startup/scan_driver.h"
+#include "server/startup/screen_layout.h"
+#include "server/startup/texts.h"
+#include "server/startup/work_mode.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kDebugChannel = 1;
+constexpr int kLogChannel = 2;
+
+// PathMain: KELVOR_HOME (a host or DOS path) when set, else the current
+// directory at start-up; DOS form, no trailing backslash.
+std::string HomeDirectory() {
+  std::string home = platform::Environment("KELVOR_HOME");
+  if (home.empty()) {
+    home = platform::CurrentDirectory();
+  } else if (home.front() == '/') {
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    home = platform::DosForm(home);
+  } else {
+    home = platform::AbsoluteDosPath(home);
+  }
+  while (home.size() > 1 && (home.back() == '\\' || home.back() == '/')) home.pop_back();
+  return home;
+}
+
+// LogName and FileList completed against PathMain.
+void CompleteFileNames(const RunState& run, Settings& settings) {
+  const std::string logName = common::TrimBlanks(settings.LogName);
+  if (logName.empty()) {
+    settings.LogName = run.PathMain + "\\kv.log";
+  } else if (settings.LogName.find(':') == std::string::npos) {
+    settings.LogName = run.PathMain + "\\" + settings.LogName;
+  }
+  if (!settings.FileList.empty() && settings.FileList.find(':') == std::string::npos) {
+    settings.FileList = run.PathMain + "\\" + settings.FileList;
+  }
+}
+
+void OpenLogChannel(RunState& run, Settings& settings, Output& out) {
+  RegionGuard region(run, 20);
+  if (settings.CreateLog) {
+    run.startTime = OpenLog(settings.LogName, run, settings, out);
+  } else {
+    run.nf2.Open(kLogChannel, "nul", platform::File::Mode::Append);
+    run.startTime = common::NowTimeText();
+  }
+}
+
+void ReadDirectoryList(RunState& run, Settings& settings, Output& out) {
+  if (!settings.IncludeFilePath.empty()) {
+    RegionGuard region(run, 2800);
+    HandleIncludeFilePath(run, settings, out);
+  }
+  if (settings.LogLevel == 3) {
+    out.ShowAndLog(Texts().filePathCount +
+                   common::NumberText(static_cast<long long>(settings.FilePath.size())));
+  }
+}
+
+void Run(const CommandLine& command, RunState& run, Settings& settings, Output& out) {
+  platform::Console& console = out.console();
+  // Steps 1 to 4: error tables, trap, debug channel, tables.
+  run.region = 10;
+  run.nf1.Open(kDebugChannel, "nul", platform::File::Mode::Write);
+  run.current = 1;
+  run.workmode = "   ";
+
+  if (command.help) {
+    ShowHelp(console);
+    throw ProgramEnd(0);
+  }
+  if (!command.configName.empty()) run.configName = command.configName;
+  if (command.screenMode) {
+    if (!IsValidScreenMode(*command.screenMode)) {
+      out.Show(Texts().badScreenMode);
+      throw ProgramEnd(5);
+    }
+    run.screenMode = *command.screenMode;
+  }
+  console.Clear();
+  run.memcheck = true;
+  run.show = true;
+
+  {
+    RegionGuard region(run, 1800);
+    run.beginpath = platform::CurrentDirectory();
+    run.PathMain = HomeDirectory();
+  }
+  run.drvmain = run.PathMain.substr(0, 2);
+  EnterDirectory(run.PathMain);
+
+  run.memcheck = !command.noCheck;
+  run.show = !command.noShowAll;
+
+  {
+    RegionGuard region(run, 20);
+    ShowBanner(console);
+    if (run.memcheck) {
+      RegionGuard hardware(run, 80);
+      ShowEnvironment(console);
+    }
+  }
+
+  {
+    RegionGuard region(run, 900);
+    ReadConfig(run.configName, run, settings, out);
+  }
+  CompleteFileNames(run, settings);
+  OpenLogChannel(run, settings, out);
+  {
+    RegionGuard region(run, 50);
+    LayOutScreen(console, run.memcheck, run.screenMode);
+    run.windowOpen = true;
+  }
+  ReadDirectoryList(run, settings, out);
+
+  run.region = 30;
+  CheckHome(run, out);
+  CheckNetmailDirectories(settings, out);
+  EnterDirectory(run.PathMain);
+
+  DecideFileSide(run, settings, out);
+  TrimPathTables(settings.FilePath, static_cast<std::size_t>(run.current - 1));
+  DecideFaqSide(run, settings, out);
+  TrimPathTables(settings.TopicPath, static_cast<std::size_t>(run.current - 1));
+
+  run.current = 1;
+  Netmail netmail(run, settings, out);
+  ScanNetmail(run, settings, out, netmail);
+}
+
+}  // namespace
+
+int RunServer(std::string_view commandLine, platform::Console& console) {
+  RunState run;
+  Settings settings;
+  Output out(console, run);
+  const CommandLine command = ParseCommandLine(commandLine);
+  const int code = RunTrapped(run, settings, out, [&] { Run(command, run, settings, out); });
+  console.Flush();
+  return code;
+}
+
+}  // namespace server
