@@ -1,0 +1,124 @@
+#pragma once
+// Helpers for the tests of the setup's configuration code: a temporary
+// current directory, file fixtures, a language file with recognisable
+// records, and a headless setup context.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "setup/config/language_file.h"
+#include "setup/config/language_layout.h"
+#include "setup/config/setup_config.h"
+#include "setup/ui/headless_backend.h"
+#include "setup/ui/screen.h"
+#include "setup/ui/setup_context.h"
+
+namespace setup::testing {
+
+// Makes a fresh directory the current one (host and platform layer) and
+// removes it afterwards.
+class TempCwd {
+ public:
+  TempCwd() : old_(std::filesystem::current_path()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelconf-cfg-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+    platform::ResetCurrentDirectories();
+  }
+  ~TempCwd() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    platform::ResetCurrentDirectories();
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempCwd(const TempCwd&) = delete;
+  TempCwd& operator=(const TempCwd&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path old_;
+  std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Lines joined with CR LF, each one ended.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The lines of a CR LF text (the last one ended).
+inline std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The text a test language file holds in record n: ";R<n>", except the
+// lines of topic 2 (records 17..24 hold single comments) - every record is
+// distinct so the writer's choice of records shows in its output. Record
+// 8t + 8 of every topic holds ";" alone, which the writer leaves out.
+inline std::string TestRecordText(int record) {
+  if (record == lng::kSignatureRecord) return lng::kSignature;
+  if (record == lng::kVersionRecord) return ";version of the file 5";
+  if (record == lng::kMarkerRecord) return lng::kEnglishMarker;
+  if (record % 8 == 0 && record != 24 && record != 40) return ";";
+  return ";R" + std::to_string(record);
+}
+
+inline void WriteTestLanguageFile(const std::filesystem::path& file) {
+  std::string bytes;
+  for (int r = 1; r <= lng::kLastRecord; ++r) bytes += lng::EncodeRecord(TestRecordText(r));
+  WriteBytes(file, bytes);
+}
+
+// A headless setup: screen with scripted keys, the language file of the
+// current directory opened, an empty configuration.
+struct HeadlessSetup {
+  HeadlessBackend backend;
+  Screen screen{backend};
+  LanguageFile language;
+  SetupConfig config;
+  SetupContext ctx{screen, language, config, {}, {}};
+
+  HeadlessSetup() {
+    WriteTestLanguageFile("kelvor.lng");
+    language.Open("kelvor.lng");
+    const std::string here = platform::CurrentDirectory();
+    ctx.StartDrive = here.substr(0, 2);
+    ctx.StartDirectory = here;
+  }
+};
+
+}  // namespace setup::testing
