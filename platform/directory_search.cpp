@@ -137,7 +137,8 @@ long long FileLength(std::string_view path) {
   struct stat st {};
   if (!host || !StatFollowing(*host, st)) ThrowMissing(path);
   if (S_ISDIR(st.st_mode)) {
-    throw RuntimeError(err::kFileNotFound, {}, 0, *host + ": is a directory");
+    errno = ENOENT;  // a directory is no file of that name
+    ThrowFromErrno(*host);
   }
   return static_cast<long long>(st.st_size);
 }
@@ -154,7 +155,8 @@ void DeleteFile(std::string_view path) {
   if (!host) ThrowMissing(path);
   struct stat st {};
   if (::lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    throw RuntimeError(err::kPathFileAccessError, {}, EISDIR, *host + ": is a directory");
+    errno = EISDIR;
+    ThrowFromErrno(*host);
   }
   if (::unlink(host->c_str()) != 0) ThrowFromErrno(*host);
 }
@@ -165,7 +167,8 @@ void RenameFile(std::string_view from, std::string_view to) {
   const std::string target = HostPath(to);
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0 && target != *source) {
-    throw RuntimeError(err::kFileAlreadyExists, {}, EEXIST, target + ": exists");
+    errno = EEXIST;
+    ThrowFromErrno(target);
   }
   if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
 }

@@ -124,7 +124,8 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowFromErrno(host);
   if (S_ISDIR(st.st_mode)) {
-    throw RuntimeError(err::kPathFileAccessError, {}, EISDIR, host + ": is a directory");
+    errno = EISDIR;  // a directory where a file is needed
+    ThrowFromErrno(host);
   }
   if (exclusiveLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int saved = errno;

@@ -1,0 +1,168 @@
+#include "platform/directory_search.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/runtime_error.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::SearchDirectory;
+using platform::SearchKind;
+using platform_test::ScopedEnvironment;
+using platform_test::TempTree;
+using Names = std::vector<std::string>;
+
+class DirectorySearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.MSG", "B.msg", "c.txt", "README", "readme.1st", "x.msg.bak"}) {
+      tree_.File(std::string("Mail/") + name);
+    }
+    tree_.Dir("Mail/sub.msg");
+    std::filesystem::create_symlink(tree_.Host("Mail/c.txt"), tree_.Host("Mail/link.msg"));
+    std::filesystem::create_symlink(tree_.Host("Mail/none"), tree_.Host("Mail/dead.msg"));
+    env_.ClearDrives();
+    env_.Set("KELVOR_DRIVE_D", tree_.Host(""));
+    platform::ResetCurrentDirectories();
+  }
+
+  // The names of the mail directory in the host's own order.
+  Names HostOrder() {
+    Names names;
+    DIR* dir = ::opendir(tree_.Host("Mail").c_str());
+    while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+  }
+
+  // `wanted` in host order.
+  Names InHostOrder(Names wanted) {
+    Names ordered;
+    for (const auto& name : HostOrder()) {
+      if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) ordered.push_back(name);
+    }
+    return ordered;
+  }
+
+  TempTree tree_;
+  ScopedEnvironment env_;
+};
+
+TEST_F(DirectorySearchTest, PatternsMatchInHostOrder) {
+  struct Case {
+    std::string pattern;
+    SearchKind kind;
+    Names expected;
+  } cases[] = {
+      {"D:\\mail\\*.msg", SearchKind::Files, {"a.MSG", "B.msg", "link.msg"}},
+      {"d:/MAIL/*.MSG", SearchKind::Files, {"a.MSG", "B.msg", "link.msg"}},
+      {"D:\\mail\\*.msg", SearchKind::FilesAndDirectories,
+       {"a.MSG", "B.msg", "link.msg", "sub.msg"}},
+      {"D:\\mail\\?.msg", SearchKind::Files, {"a.MSG", "B.msg"}},
+      {"D:\\mail\\readme", SearchKind::Files, {"README"}},
+      {"D:\\mail\\readme.*", SearchKind::Files, {"README", "readme.1st"}},
+      {"D:\\mail\\*.", SearchKind::Files, {"README"}},
+      {"D:\\mail\\*.*", SearchKind::Files,
+       {"a.MSG", "B.msg", "c.txt", "README", "readme.1st", "x.msg.bak", "link.msg"}},
+      {"D:\\mail\\", SearchKind::Files,
+       {"a.MSG", "B.msg", "c.txt", "README", "readme.1st", "x.msg.bak", "link.msg"}},
+      {"D:\\mail\\none.*", SearchKind::Files, {}},
+      {"D:\\nodir\\*.*", SearchKind::Files, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SearchDirectory(c.pattern, c.kind), InHostOrder(c.expected)) << c.pattern;
+  }
+}
+
+TEST_F(DirectorySearchTest, RelativePatternsAndLimit) {
+  platform::ChangeDirectory("D:\\MAIL");
+  platform::ChangeDrive("D:");
+  EXPECT_EQ(SearchDirectory("*.msg"), InHostOrder({"a.MSG", "B.msg", "link.msg"}));
+  EXPECT_EQ(SearchDirectory("D:*.txt"), Names{"c.txt"});
+  EXPECT_EQ(SearchDirectory("").size(), 7u);
+  const Names firstTwo = SearchDirectory("*.*", SearchKind::Files, 2);
+  const Names all = SearchDirectory("*.*");
+  ASSERT_EQ(firstTwo.size(), 2u);
+  EXPECT_TRUE(std::equal(firstTwo.begin(), firstTwo.end(), all.begin()));
+  EXPECT_THROW(SearchDirectory("Q:\\*.*"), platform::RuntimeError);
+}
+
+TEST(WildcardMatchTest, DosRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", "anything.txt", true},     {"*.*", "noext", true},
+      {"*.msg", "1.MSG", true},        {"*.msg", "1.msgx", false},
+      {"?.msg", "12.msg", false},      {"a?c", "ABC", true},
+      {"a*c*e", "abcde", true},        {"a*c*e", "abcd", false},
+      {"file.*", "FILE", true},        {"file.", "file.txt", false},
+      {"", "x", false},                {"\xa0*", "\xa0\xa1", true},  // bytes beyond ASCII as they are
+      {"\x80", "\xa0", false},  // no case folding of Cyrillic letters
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+TEST_F(DirectorySearchTest, KindsAndLengths) {
+  tree_.File("sized.bin", std::string(1234, 'z'));
+  EXPECT_TRUE(platform::IsDirectory("D:\\MAIL\\SUB.MSG"));
+  EXPECT_FALSE(platform::IsRegularFile("D:\\MAIL\\SUB.MSG"));
+  EXPECT_TRUE(platform::IsRegularFile("d:\\mail\\LINK.MSG"));
+  EXPECT_FALSE(platform::IsRegularFile("D:\\mail\\dead.msg"));
+  EXPECT_FALSE(platform::IsDirectory("Q:\\mail"));
+  EXPECT_EQ(platform::FileLength("D:\\SIZED.BIN"), 1234);
+  struct Case {
+    const char* path;
+    int number;
+  } missing[] = {{"D:\\none.bin", 53}, {"D:\\nodir\\none.bin", 76}, {"D:\\mail\\sub.msg", 53}};
+  for (const auto& c : missing) {
+    try {
+      platform::FileLength(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.number) << c.path;
+    }
+  }
+}
+
+TEST_F(DirectorySearchTest, DeleteAndRename) {
+  platform::RenameFile("D:\\mail\\A.msg", "D:\\mail\\renamed.msg");
+  EXPECT_TRUE(tree_.Read("Mail/renamed.msg") == "x");
+  EXPECT_FALSE(std::filesystem::exists(tree_.Host("Mail/a.MSG")));
+  platform::ReplaceFile("D:\\mail\\renamed.msg", "D:\\mail\\c.txt");
+  EXPECT_FALSE(std::filesystem::exists(tree_.Host("Mail/renamed.msg")));
+  platform::DeleteFile("D:\\MAIL\\C.TXT");
+  EXPECT_FALSE(std::filesystem::exists(tree_.Host("Mail/c.txt")));
+  platform::DeleteFile("D:\\mail\\readme*");
+  EXPECT_EQ(SearchDirectory("D:\\mail\\readme*").size(), 0u);
+
+  struct Case {
+    void (*call)();
+    int number;
+  } failures[] = {
+      {[] { platform::DeleteFile("D:\\mail\\gone.txt"); }, 53},
+      {[] { platform::DeleteFile("D:\\mail\\*.none"); }, 53},
+      {[] { platform::DeleteFile("D:\\mail\\sub.msg"); }, 75},
+      {[] { platform::RenameFile("D:\\mail\\gone", "D:\\mail\\x"); }, 53},
+      {[] { platform::RenameFile("D:\\mail\\b.msg", "D:\\mail\\X.MSG.BAK"); }, 58},
+      {[] { platform::RenameFile("D:\\mail\\b.msg", "D:\\nodir\\b.msg"); }, 76},
+  };
+  for (std::size_t i = 0; i < std::size(failures); ++i) {
+    try {
+      failures[i].call();
+      ADD_FAILURE() << "case " << i;
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.number(), failures[i].number) << "case " << i;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(tree_.Host("Mail/B.msg")));
+}
+
+}  // namespace

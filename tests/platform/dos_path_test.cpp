@@ -1,0 +1,200 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.h"
+#include "test_support.h"
+
+namespace {
+
+using platform_test::ScopedEnvironment;
+using platform_test::TempTree;
+
+// Drive D: is a temporary tree with names in mixed case.
+class DosPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Dir("Fido/In");
+    tree_.Dir("Fido/OUT");
+    tree_.File("Fido/In/Mail.MSG");
+    tree_.File("files/ReadMe.txt");
+    tree_.Dir("dup");
+    tree_.Dir("Dup");
+    env_.ClearDrives();
+    env_.Set("KELVOR_DRIVE_D", tree_.Host(""));
+    std::filesystem::current_path(tree_.root());
+    platform::ResetCurrentDirectories();
+  }
+
+  int ErrorOf(void (*call)(std::string_view), const std::string& path) {
+    try {
+      call(path);
+    } catch (const platform::RuntimeError& e) {
+      return e.number();
+    }
+    return 0;
+  }
+
+  TempTree tree_;
+  ScopedEnvironment env_;
+};
+
+TEST_F(DosPathTest, HostPathResolvesLetterCasePerComponent) {
+  struct Case {
+    std::string dos;
+    std::string host;  // relative to the tree; "@null" for the null device
+  } cases[] = {
+      {"D:\\fido\\in\\mail.msg", "Fido/In/Mail.MSG"},
+      {"d:/FIDO/IN/MAIL.MSG", "Fido/In/Mail.MSG"},
+      {"D:\\Fido\\In\\New.Msg", "Fido/In/New.Msg"},         // a new name keeps its case
+      {"D:\\fido\\NoThere\\x.TXT", "Fido/NoThere/x.TXT"},   // kept as given below a missing part
+      {"D:\\fido\\.\\in\\..\\out", "Fido/OUT"},
+      {"D:\\..\\..\\fido", "Fido"},                         // no climbing above the root
+      {"D:\\fido\\in\\", "Fido/In"},
+      {"D:\\dup", "dup"},                                   // an exact match wins
+      {"D:\\Dup", "Dup"},
+      {"D:\\FILES\\readme.TXT", "files/ReadMe.txt"},
+      {"D:\\", ""},
+      {"D:\\fido\\in\\NUL", "@null"},
+      {"nul", "@null"},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = c.host == "@null" ? "/dev/null" : tree_.Host(c.host);
+    EXPECT_EQ(platform::HostPath(c.dos), expected) << c.dos;
+  }
+}
+
+TEST_F(DosPathTest, NativePathsAndRelativeNames) {
+  const std::string native = tree_.Host("") + "/fido/IN/mail.msg";
+  EXPECT_EQ(platform::HostPath(native), tree_.Host("Fido/In/Mail.MSG"));
+
+  platform::ChangeDirectory("D:\\FIDO");
+  struct Case {
+    std::string dos;
+    std::string host;
+  } cases[] = {
+      {"in\\mail.msg", "Fido/In/Mail.MSG"},
+      {"D:in", "Fido/In"},
+      {"..\\files\\readme.txt", "files/ReadMe.txt"},
+      {"\\files", "files"},
+      {"", "Fido"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::HostPath(c.dos), tree_.Host(c.host)) << c.dos;
+  }
+}
+
+TEST_F(DosPathTest, StartsInTheHostDirectoryInDosForm) {
+  std::filesystem::current_path(tree_.root() / "Fido" / "In");
+  platform::ResetCurrentDirectories();
+  EXPECT_EQ(platform::CurrentDrive(), "D:");
+  EXPECT_EQ(platform::CurrentDirectory(), "D:\\Fido\\In");
+}
+
+TEST_F(DosPathTest, ChangeDirectoryKeepsTheCurrentDrive) {
+  ASSERT_EQ(platform::CurrentDrive(), "D:");
+  platform::ChangeDirectory("d:\\fido\\in");
+  EXPECT_EQ(platform::CurrentDirectory(), "D:\\Fido\\In");  // names as found on disk
+
+  platform::ChangeDirectory("C:\\");
+  EXPECT_EQ(platform::CurrentDrive(), "D:");
+  EXPECT_EQ(platform::CurrentDirectory(), "D:\\Fido\\In");
+
+  platform::ChangeDrive("c:\\anything");
+  EXPECT_EQ(platform::CurrentDrive(), "C:");
+  EXPECT_EQ(platform::CurrentDirectory(), "C:\\");
+
+  platform::ChangeDrive("D:");  // the drive remembers its own directory
+  EXPECT_EQ(platform::CurrentDirectory(), "D:\\Fido\\In");
+  EXPECT_EQ(platform::HostPath("mail.msg"), tree_.Host("Fido/In/Mail.MSG"));
+}
+
+TEST_F(DosPathTest, NativeDriveHasItsOwnDirectory) {
+  env_.Set("KELVOR_DRIVE_C", tree_.Host("files"));  // "/" is then under no drive
+  const std::string outside = std::filesystem::temp_directory_path().string();
+  platform::ChangeDirectory(outside);
+  platform::ChangeDrive("/");
+  EXPECT_EQ(platform::CurrentDrive(), "/");
+  EXPECT_EQ(platform::CurrentDirectory(), std::filesystem::canonical(outside).string());
+}
+
+TEST_F(DosPathTest, FailuresCarryTheirErrorNumbers) {
+  tree_.File("plain.txt");
+  env_.Set("KELVOR_DRIVE_E", tree_.Host("missing-root"));
+  struct Case {
+    void (*call)(std::string_view);
+    std::string path;
+    int number;
+  } cases[] = {
+      {platform::ChangeDirectory, "D:\\nothere", 76},
+      {platform::ChangeDirectory, "D:\\plain.txt", 76},
+      {platform::ChangeDirectory, "Q:\\fido", 68},
+      {platform::ChangeDrive, "Q:", 68},
+      {platform::ChangeDrive, "", 68},
+      {platform::ChangeDrive, "1", 68},
+      {platform::ChangeDrive, "E:", 71},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.call, c.path), c.number) << c.path;
+  }
+  EXPECT_THROW(platform::HostPath("Q:\\x"), platform::RuntimeError);
+  EXPECT_EQ(platform::CurrentDrive(), "D:");  // nothing changed on failure
+}
+
+TEST_F(DosPathTest, ResolveExistingNeedsEveryComponent) {
+  EXPECT_EQ(platform::ResolveExisting("D:\\FIDO\\in"), tree_.Host("Fido/In"));
+  EXPECT_EQ(platform::ResolveExisting("D:\\fido\\in\\none.msg"), std::nullopt);
+  EXPECT_EQ(platform::ResolveExisting("D:\\none\\in"), std::nullopt);
+  EXPECT_EQ(platform::ResolveExisting("Q:\\fido"), std::nullopt);
+}
+
+TEST_F(DosPathTest, DosFormUsesTheLongestMappedRoot) {
+  const std::string root = tree_.Host("");
+  env_.Set("KELVOR_DRIVE_F", root + "/Fido/");  // a trailing slash is allowed
+  struct Case {
+    std::string host;
+    std::string dos;
+  } cases[] = {
+      {root + "/Fido/In", "F:\\In"},
+      {root + "/Fido", "F:\\"},
+      {root + "/files/ReadMe.txt", "D:\\files\\ReadMe.txt"},
+      {root + "/Fidonet", "D:\\Fidonet"},  // whole components only
+      {root, "D:\\"},
+      {"/usr/lib", "C:\\usr\\lib"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::DosForm(c.host), c.dos) << c.host;
+  }
+  env_.Set("KELVOR_DRIVE_C", root + "/files");
+  EXPECT_EQ(platform::DosForm("/usr/lib"), "/usr/lib");
+  EXPECT_EQ(platform::DosForm(root + "/files/a"), "C:\\a");
+}
+
+TEST_F(DosPathTest, AbsoluteDosPathWorksWithoutTheDisk) {
+  platform::ChangeDirectory("D:\\fido");
+  struct Case {
+    std::string path;
+    std::string dos;
+  } cases[] = {
+      {"in\\new", "D:\\Fido\\in\\new"},
+      {"..\\x\\.\\y", "D:\\x\\y"},
+      {"\\a/b", "D:\\a\\b"},
+      {"c:\\one\\two\\..", "C:\\one"},
+      {"c:rel", "C:\\rel"},
+      {"/srv/x/../y", "/srv/y"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::AbsoluteDosPath(c.path), c.dos) << c.path;
+  }
+}
+
+TEST_F(DosPathTest, DriveRootReadsTheEnvironment) {
+  EXPECT_EQ(platform::DriveRoot('d'), tree_.Host(""));
+  EXPECT_EQ(platform::DriveRoot('C'), "/");
+  EXPECT_EQ(platform::DriveRoot('Z'), std::nullopt);
+  env_.Set("KELVOR_DRIVE_Z", "/srv");
+  EXPECT_EQ(platform::DriveRoot('z'), "/srv");
+  EXPECT_EQ(platform::DriveRoot('1'), std::nullopt);
+}
+
+}  // namespace

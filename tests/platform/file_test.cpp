@@ -1,0 +1,184 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::File;
+using platform_test::ScopedEnvironment;
+using platform_test::TempTree;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.ClearDrives();
+    env_.Set("KELVOR_DRIVE_D", tree_.Host(""));
+    platform::ResetCurrentDirectories();
+  }
+
+  std::vector<std::string> Lines(const std::string& bytes, std::size_t maxLength = 1 << 20) {
+    tree_.File("lines.txt", bytes);
+    File file = File::Open("D:\\LINES.TXT", File::Mode::Read);
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line, maxLength)) lines.push_back(line);
+    EXPECT_TRUE(file.AtEnd());
+    return lines;
+  }
+
+  int OpenError(const std::string& path, File::Mode mode) {
+    try {
+      File::Open(path, mode);
+    } catch (const platform::RuntimeError& e) {
+      device_ = e.device();
+      return e.number();
+    }
+    return 0;
+  }
+
+  TempTree tree_;
+  ScopedEnvironment env_;
+  std::string device_;
+};
+
+TEST_F(FileTest, ReadLineKnowsEveryLineEnding) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    V lines;
+  } cases[] = {
+      {"", V{}},
+      {"a\r\nb\rc\nd", V{"a", "b", "c", "d"}},
+      {"\r\n\r\n", V{"", ""}},
+      {"x\r", V{"x"}},
+      {"\n\r", V{"", ""}},
+      {"a\r\r\nb\r\n", V{"a", "", "b"}},
+      {"tab\there\x1a\r\n", V{"tab\there\x1a"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Lines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(FileTest, ReadLineAcrossBufferBoundaries) {
+  // The CR of the first line is the last byte of one block, its LF the first of the next.
+  const std::string longLine(64 * 1024 - 1, 'a');
+  EXPECT_EQ(Lines(longLine + "\r\nb"), (std::vector<std::string>{longLine, "b"}));
+
+  const std::string huge(300000, 'h');
+  EXPECT_EQ(Lines(huge + "\r\nnext\r\n"), (std::vector<std::string>{huge, "next"}));
+  EXPECT_EQ(Lines(huge + "\r\nnext\r\n", 10),
+            (std::vector<std::string>{std::string(10, 'h'), "next"}));
+}
+
+TEST_F(FileTest, WritesArriveWholeAndInOrder) {
+  {
+    File out = File::Open("D:\\out.txt", File::Mode::Write);
+    for (int i = 0; i < 20000; ++i) out.WriteLine("line " + std::to_string(i));
+    EXPECT_EQ(out.Length(), out.Position());
+    out.Close();
+  }
+  File in = File::Open("d:\\OUT.TXT", File::Mode::Read);
+  std::string line;
+  int count = 0;
+  bool inOrder = true;
+  while (in.ReadLine(line)) inOrder = inOrder && line == "line " + std::to_string(count++);
+  EXPECT_EQ(count, 20000);
+  EXPECT_TRUE(inOrder);
+}
+
+TEST_F(FileTest, WriteTruncatesAndAppendAdds) {
+  tree_.File("log.txt", "old content\r\n");
+  File::Open("D:\\log.txt", File::Mode::Append).WriteLine("added");
+  EXPECT_EQ(tree_.Read("log.txt"), "old content\r\nadded\r\n");
+  File::Open("D:\\log.txt", File::Mode::Write).Write("new");
+  EXPECT_EQ(tree_.Read("log.txt"), "new");
+  File::Open("D:\\fresh.txt", File::Mode::Append).Write("made");
+  EXPECT_EQ(tree_.Read("fresh.txt"), "made");
+}
+
+TEST_F(FileTest, ReadWriteAtPositions) {
+  tree_.File("data.bin", "0123456789");
+  File f = File::Open("D:\\data.bin", File::Mode::ReadWrite);
+  EXPECT_EQ(f.Read(3), "012");
+  f.Seek(5);
+  f.Write("ab");
+  EXPECT_EQ(f.Position(), 7);
+  EXPECT_EQ(f.Read(10), "789");
+  f.Seek(12);  // writing beyond the end fills the gap with zeros
+  f.Write("z");
+  EXPECT_EQ(f.Length(), 13);
+  f.Seek(0);
+  EXPECT_EQ(f.ReadAll(), std::string("01234ab789\0\0z", 13));
+  f.Close();
+  EXPECT_EQ(tree_.Read("data.bin"), std::string("01234ab789\0\0z", 13));
+}
+
+TEST_F(FileTest, OpenFailuresCarryErrorNumbersAndDrive) {
+  tree_.Dir("adir");
+  struct Case {
+    std::string path;
+    File::Mode mode;
+    int number;
+  } cases[] = {
+      {"D:\\missing.txt", File::Mode::Read, 53},
+      {"D:\\nodir\\file.txt", File::Mode::Read, 76},
+      {"D:\\nodir\\file.txt", File::Mode::Write, 76},
+      {"D:\\adir", File::Mode::Read, 75},
+      {"D:\\adir", File::Mode::Write, 75},
+      {"Q:\\file.txt", File::Mode::Read, 68},
+  };
+  for (const auto& c : cases) {
+    device_.clear();
+    EXPECT_EQ(OpenError(c.path, c.mode), c.number) << c.path;
+    EXPECT_EQ(device_, c.path.substr(0, 2)) << c.path;
+  }
+}
+
+TEST_F(FileTest, ReadOnlyDirectoryRefusesNewFiles) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  tree_.Dir("ro");
+  ::chmod(tree_.Host("ro").c_str(), 0555);
+  EXPECT_EQ(OpenError("D:\\ro\\new.txt", File::Mode::Write), 70);
+  ::chmod(tree_.Host("ro").c_str(), 0755);
+}
+
+TEST_F(FileTest, ExclusiveLockRefusesASecondHolder) {
+  tree_.File("kv.log", "kept");
+  File first = File::Open("D:\\kv.log", File::Mode::Append, true);
+  try {
+    File::Open("D:\\KV.LOG", File::Mode::Write, true);
+    ADD_FAILURE() << "a held file was opened";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 70);
+  }
+  EXPECT_EQ(tree_.Read("kv.log"), "kept");  // the refused open did not truncate it
+  first.Close();
+  EXPECT_NO_THROW(File::Open("D:\\kv.log", File::Mode::Append, true));
+}
+
+TEST_F(FileTest, NullDeviceSwallowsAndGivesNothing) {
+  File::Open("D:\\any\\where\\NUL", File::Mode::Write).WriteLine("gone");
+  File in = File::Open("nul", File::Mode::Read);
+  std::string line;
+  EXPECT_FALSE(in.ReadLine(line));
+}
+
+TEST_F(FileTest, WholeFileHelpers) {
+  platform::WriteFileAtomically("D:\\whole.cfg", "first");
+  platform::WriteFileAtomically("D:\\WHOLE.CFG", "second\r\n");  // replaces the same file
+  EXPECT_EQ(platform::ReadWholeFile("d:\\whole.cfg"), "second\r\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree_.root())) ++entries;
+  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  EXPECT_THROW(platform::WriteFileAtomically("D:\\nodir\\x", "y"), platform::RuntimeError);
+}
+
+}  // namespace
