@@ -1,0 +1,142 @@
+#include "server/netmail/daily_queue.h"
+
+#include <charconv>
+
+#include "common/date_time_format.h"
+#include "common/number_format.h"
+#include "common/text.h"
+#include "platform/directory_search.h"
+#include "platform/file.h"
+#include "server/netmail/road_texts.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kSubjectSize = 72;
+
+std::string InHome(std::string_view pathMain, std::string_view name) {
+  std::string path(pathMain);
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  return path + std::string(name);
+}
+
+std::string SubjectField(std::string_view subject) {
+  std::string field(subject.substr(0, kSubjectSize));
+  field.resize(kSubjectSize, '\0');
+  return field;
+}
+
+std::size_t SubjectLength(std::string_view field) {
+  const std::size_t nul = field.find('\0');
+  return nul == std::string_view::npos ? field.size() : nul;
+}
+
+// The first line of a text file; empty for an empty file.
+std::string FirstLine(const std::string& path) {
+  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+  std::string line;
+  if (!file.ReadLine(line)) line.clear();
+  return line;
+}
+
+// Deletes `path` when its first line is not `today`.
+void DropIfOfAnotherDay(const std::string& path, const std::string& today) {
+  if (platform::IsRegularFile(path) && FirstLine(path) != today) platform::DeleteFile(path);
+}
+
+}  // namespace
+
+std::string QueueFilePath(std::string_view pathMain) { return InHome(pathMain, "kelvor.que"); }
+std::string UserFilePath(std::string_view pathMain) { return InHome(pathMain, "kelvor.usr"); }
+
+bool IsQueueMarked(std::string_view subject) {
+  const std::string field = SubjectField(subject);
+  if (field.find(" " + std::string(kQueueMark)) != std::string::npos) return true;
+  return field.compare(kQueueMarkPosition, kQueueMark.size(), kQueueMark) == 0;
+}
+
+std::string PutQueueMark(std::string_view subject) {
+  std::string field = SubjectField(subject);
+  const std::size_t length = SubjectLength(field);
+  if (length > kQueueMarkPosition) return field;
+  for (std::size_t i = length; i < kQueueMarkPosition; ++i) field[i] = ' ';
+  field.replace(kQueueMarkPosition, kQueueMark.size(), kQueueMark);
+  return field;
+}
+
+std::string CutQueuedSubject(std::string_view subject) {
+  const std::string field = SubjectField(subject);
+  std::size_t end = field.find(" " + std::string(kQueueMark));
+  if (end == std::string::npos) end = kQueueMarkPosition;
+  std::string text = common::TrimRightBlanks(std::string_view(field).substr(0, end));
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  return SubjectField(text);
+}
+
+std::string QueueFileText(std::string_view date, std::int64_t sizeallmsg) {
+  return std::string(date) + "\r\n" + common::NumberField(static_cast<long long>(sizeallmsg)) + "\r\n";
+}
+
+std::int64_t ParseQueueCount(std::string_view line) {
+  const std::string text = common::TrimBlanks(line);
+  std::int64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : 0;
+}
+
+void ReadQueueFile(RunState& run, Output& out) {
+  const auto& t = texts::Texts();
+  const std::string path = QueueFilePath(run.PathMain);
+  if (!platform::IsRegularFile(path)) return;
+  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+  std::string line;
+  if (!file.ReadLine(line) || line != common::TodayText()) {
+    file.Close();
+    out.LogDirect(t.queueStale);
+    platform::DeleteFile(path);
+    return;
+  }
+  if (!file.ReadLine(line)) line.clear();
+  file.Close();
+  run.sizeallmsg = ParseQueueCount(line);
+  out.LogDirect(t.queueRestored + common::NumberText(static_cast<long long>(run.sizeallmsg)));
+}
+
+void WriteQueueFile(RunState& run, Output& out) {
+  out.ShowAndLog(texts::Texts().queueWriting);
+  platform::WriteFileAtomically(QueueFilePath(run.PathMain),
+                                QueueFileText(common::TodayText(), run.sizeallmsg));
+}
+
+bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
+                         std::string_view senderAddress) {
+  const std::string path = UserFilePath(pathMain);
+  const std::string today = common::TodayText();
+  DropIfOfAnotherDay(path, today);
+  if (!platform::IsRegularFile(path)) {
+    platform::File created = platform::File::Open(path, platform::File::Mode::Write);
+    created.WriteLine(today);
+    created.Close();
+  }
+  {
+    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+    std::string line;
+    file.ReadLine(line);
+    std::string name;
+    std::string address;
+    while (file.ReadLine(name)) {
+      if (!file.ReadLine(address)) address.clear();
+      if (name == rawFromName || address == senderAddress) return false;
+    }
+  }
+  platform::File file = platform::File::Open(path, platform::File::Mode::Append);
+  file.WriteLine(rawFromName);
+  file.WriteLine(senderAddress);
+  return true;
+}
+
+}  // namespace server

@@ -1,0 +1,47 @@
+#pragma once
+// The day's byte count and its queue: kelvor.que, the ON_QUEUE mark in the
+// subject of a waiting request, and the once-a-day list kelvor.usr.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class Output;
+struct RunState;
+
+inline constexpr std::string_view kQueueMark = "ON_QUEUE";
+inline constexpr std::size_t kQueueMarkPosition = 63;
+
+std::string QueueFilePath(std::string_view pathMain);
+std::string UserFilePath(std::string_view pathMain);
+
+// True when the 72-byte subject holds " ON_QUEUE", or "ON_QUEUE" at its
+// place 63..70 (where a 63-byte subject gets it without a blank before it).
+bool IsQueueMarked(std::string_view subject);
+// The subject with the mark written: for a subject text shorter than 64
+// bytes, blanks up to position 63 and "ON_QUEUE" at 63..70 (byte 71 kept);
+// longer subjects are returned unchanged.
+std::string PutQueueMark(std::string_view subject);
+// A marked subject without its mark: the text before the mark with the
+// padding blanks removed, followed by NULs (72 bytes).
+std::string CutQueuedSubject(std::string_view subject);
+
+// kelvor.que at the start of a run (call only with UseQueue on): restores
+// run.sizeallmsg from a file dated today; deletes a file of another day.
+void ReadQueueFile(RunState& run, Output& out);
+// Writes kelvor.que anew with today's date and run.sizeallmsg.
+void WriteQueueFile(RunState& run, Output& out);
+// The two lines of kelvor.que.
+std::string QueueFileText(std::string_view date, std::int64_t sizeallmsg);
+// The count from line 2 of kelvor.que (0 when it holds no number).
+std::int64_t ParseQueueCount(std::string_view line);
+
+// The once-a-day test with kelvor.usr in `pathMain`: false when the
+// requester (the raw 36-byte name field, or the address) was served today;
+// otherwise records the requester and returns true. Starts a new list when
+// the file is of another day.
+bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
+                         std::string_view senderAddress);
+
+}  // namespace server

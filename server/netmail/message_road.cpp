@@ -1,0 +1,381 @@
+#include "server/netmail/message_road.h"
+
+#include <optional>
+
+#include "common/date_time_format.h"
+#include "common/text.h"
+#include "platform/clock.h"
+#include "platform/directory_search.h"
+#include "platform/file.h"
+#include "server/netmail/addressing.h"
+#include "server/netmail/configured_files.h"
+#include "server/netmail/daily_queue.h"
+#include "server/netmail/file_description.h"
+#include "server/netmail/file_search.h"
+#include "server/netmail/kludges.h"
+#include "server/netmail/msg_header.h"
+#include "server/netmail/reply_message.h"
+#include "server/netmail/request_word.h"
+#include "server/netmail/road_texts.h"
+#include "server/netmail/statistics.h"
+#include "server/netmail/template_expander.h"
+#include "server/netmail/text_insertion.h"
+#include "server/netmail/topic_parts.h"
+
+namespace server {
+
+// What the road knows of the message being processed.
+struct MessageRoad::Letter {
+  std::string fileName;     // F
+  MsgHeader header;
+  std::string senderName;   // U
+  std::string toName;       // T
+  std::size_t kvName = 0;   // matched KvName entry (0-based)
+  DerivedAddresses derived;
+  bool wrong = false;       // answered with the KvWrong template
+  bool notice = false;      // answered with queue notices, left waiting
+  std::string word;         // the request word
+  RequestClass request;
+};
+
+// The reply messages one request gets.
+struct MessageRoad::ReplyPlan {
+  enum class Topic { None, TopicFile, FaqList };
+  std::string templatePath;  // empty: fixedText is the reply text
+  std::string fixedText;
+  std::string subject;       // 72 raw bytes
+  std::uint16_t attribute = kAttrTextReply;
+  long long attachedSize = 0;
+  std::string fileWord;      // @file, and the word of the processed line
+  std::string description;   // @desc
+  Topic topic = Topic::None;
+  int parts = 1;
+};
+
+namespace {
+
+std::string LetterHead(const std::string& f, const std::string& u, const std::string& t) {
+  const auto& x = texts::Texts();
+  return x.letter + f + x.from + u + x.to + t;
+}
+
+}  // namespace
+
+MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
+    : run_(run), settings_(settings), out_(out), index_(settings) {}
+
+void MessageRoad::Process(std::string& fileName, const std::string& tearline,
+                          std::string& origin, std::int32_t& counter) {
+  Letter letter;
+  letter.fileName = fileName;
+  run_.reason.clear();
+  if (!Accept(letter)) return;
+  if (!PassDailyLimit(letter)) return;
+  if (!PassOnceADay(letter)) return;
+  if (IsQueueMarked(letter.header.subject)) {
+    letter.header.subject = CutQueuedSubject(letter.header.subject);
+  }
+  ReplyPlan plan;
+  plan.subject = letter.header.subject;
+  if (PlanReply(letter, plan)) WriteReplies(letter, plan, tearline, origin, counter);
+  if (!letter.notice) MarkAnswered(letter);
+}
+
+// Steps 1 to 8: size, name, Received bit, addresses, CheckAddressing.
+bool MessageRoad::Accept(Letter& letter) {
+  const auto& t = texts::Texts();
+  const std::string& f = letter.fileName;
+  if (!platform::IsRegularFile(f) || platform::FileLength(f) < kMinRequestSize) return false;
+  platform::File file = platform::File::Open(f, platform::File::Mode::Read);
+  letter.header = ReadMsgHeader(file);
+  letter.senderName = NameText(letter.header.fromUserName);
+  letter.toName = NameText(letter.header.toUserName);
+
+  bool matched = false;
+  for (std::size_t i = 0; i < settings_.KvName.size() && !matched; ++i) {
+    const std::string& entry = settings_.KvName[i];
+    matched = settings_.IgnoreCase ? common::UpperAscii(entry) == common::UpperAscii(letter.toName)
+                                   : entry == letter.toName;
+    if (matched) letter.kvName = i;
+  }
+  const std::string head = LetterHead(f, letter.senderName, letter.toName);
+  if (!matched) {
+    if (run_.show) out_.Show(head + t.notOursScreen);
+    if (settings_.LogLevel >= 1) out_.LogRaw(head + t.notOursLog);
+    return false;
+  }
+  if ((letter.header.attribute & kAttrReceived) != 0) {
+    out_.ShowAndLog(head + t.alreadyAnswered);
+    return false;
+  }
+
+  const RequestKludges kludges = ReadKludges(file);
+  file.Close();
+  const bool intlBlank = common::TrimBlanks(kludges.intl).empty();
+  if (intlBlank && !settings_.UseMSGID) {
+    out_.ShowAndLog(t.inFile + f + t.noIntl);
+    return false;
+  }
+  const std::optional<DerivedAddresses> derived =
+      DeriveAddresses(kludges, letter.header.destNet, letter.header.destNode, settings_.UseMSGID);
+  if ((intlBlank && kludges.msgidAddress.empty()) || !derived) {
+    out_.ShowAndLog(t.inFile + f + t.noIntlOrMsgid);
+    return false;
+  }
+  letter.derived = *derived;
+
+  MessageAddresses& a = letter.derived.addresses;
+  const AddressingCheck check{f, settings_.KvName[letter.kvName], a.SenderAddress,
+                              letter.header.fromUserName};
+  if (CheckAddressing(check, a.OurAddress, settings_, run_, out_)) return true;
+  if (settings_.LogLevel >= 2) {
+    out_.ShowAndLog(t.letter + f + t.from + "(" + letter.senderName + " : " + a.SenderAddress +
+                    ")" + t.to + "(" + letter.toName + " : " + a.OurAddress + ")");
+    out_.ShowAndLog(t.addressMismatch);
+  } else {
+    out_.Show(t.letter + f + t.from + a.SenderAddress + t.to + a.OurAddress + t.notOursScreen);
+  }
+  if (run_.reason.empty() || !settings_.ReplyWrong) return false;
+  out_.ShowAndLog(t.wrongSent);
+  letter.wrong = true;
+  return true;
+}
+
+// Step 9: the daily volume limit; a request over the limit waits, perhaps
+// with a queue notice.
+bool MessageRoad::PassDailyLimit(Letter& letter) {
+  const auto& t = texts::Texts();
+  if (!settings_.UseQueue || settings_.MaxDaySize <= 0 || run_.sizeallmsg <= settings_.MaxDaySize) {
+    return true;
+  }
+  out_.ShowAndLog(t.limitReached);
+  if (!settings_.AnswerQueue) {
+    out_.ShowAndLog(t.limitIgnore);
+    return false;
+  }
+  const std::string& sender = letter.derived.addresses.SenderAddress;
+  if (IsQueueMarked(letter.header.subject)) {
+    out_.ShowAndLog(t.letter + letter.fileName + t.from + sender + t.alreadyQueued);
+    return false;
+  }
+  platform::File file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
+  file.Seek(kSubjectOffset);
+  file.Write(PutQueueMark(letter.header.subject));
+  file.Close();
+  out_.ShowAndLog(t.queueNotice);
+  letter.notice = true;
+  return true;
+}
+
+// Step 10: AnswerOneTime.
+bool MessageRoad::PassOnceADay(const Letter& letter) {
+  if (!settings_.AnswerOneTime || !settings_.UseQueue) return true;
+  const std::string& sender = letter.derived.addresses.SenderAddress;
+  if (RecordRequesterOnce(run_.PathMain, letter.header.fromUserName, sender)) return true;
+  const auto& t = texts::Texts();
+  out_.ShowAndLog(t.letter + letter.fileName + t.from + sender + t.oneTimeSkipped);
+  return false;
+}
+
+// Step 12 and the template selection: what the replies are, or false when
+// the request is refused without a reply.
+bool MessageRoad::PlanReply(Letter& letter, ReplyPlan& plan) {
+  letter.word = TakeRequestWord(letter.header.subject);
+  letter.request = ClassifyRequest(letter.word, settings_, run_, out_, index_);
+  plan.fileWord = letter.word;
+  if (letter.request.kind == RequestKind::Topic && !letter.request.wildcard &&
+      !letter.request.refused) {
+    CutTopic(letter, plan);
+  }
+  if (letter.wrong) {
+    plan.templatePath = HomeFile(run_.PathMain, settings_.KvWrong);
+    return true;
+  }
+  if (letter.notice) {
+    plan.templatePath = HomeFile(run_.PathMain, settings_.KvQueueMsg);
+    return true;
+  }
+  return PlanAnswer(letter, plan);
+}
+
+void MessageRoad::CutTopic(const Letter& letter, ReplyPlan& plan) {
+  const auto& t = texts::Texts();
+  plan.topic = ReplyPlan::Topic::TopicFile;
+  const std::string path = FoundPath(RequestKind::Topic, letter.word, settings_, run_);
+  const long long size = platform::FileLength(path);
+  if (TopicPartCount(size, settings_.MaxTopicSize) == 1) return;
+  run_.reason = t.fileWordLower + letter.word + t.topicTooLarge;
+  if (settings_.LogLevel >= 2) out_.ShowAndLog(run_.reason);
+  plan.parts = SplitTopic(path, settings_.TempPath, settings_.MaxTopicSize);
+}
+
+bool MessageRoad::PlanAnswer(Letter& letter, ReplyPlan& plan) {
+  const std::string& home = run_.PathMain;
+  // Only a topic answer goes out in parts and inserts the topic.
+  const int topicParts = plan.parts;
+  plan.parts = 1;
+  plan.topic = ReplyPlan::Topic::None;
+  switch (ChooseAnswer(letter.word, letter.request, settings_, run_)) {
+    case Answer::Help:
+      plan.templatePath = HomeFile(home, settings_.KvHelp);
+      return true;
+    case Answer::Refusal:
+      return RefuseOrWrong(letter, plan);
+    case Answer::FaqList:
+      plan.templatePath = HomeFile(home, settings_.KvTopic);
+      plan.topic = ReplyPlan::Topic::FaqList;
+      plan.fileWord = settings_.FaqList;
+      // "%list" in FAQ-only mode still attaches the FileList file when it was found.
+      if (letter.request.fileList && letter.request.kind == RequestKind::File) {
+        return PlanFileReply(letter, plan);
+      }
+      return true;
+    case Answer::KvList:
+      plan.templatePath = HomeFile(home, settings_.KvList);
+      return true;
+    case Answer::FileReply:
+      plan.templatePath = HomeFile(home, settings_.KvMsg);
+      return PlanFileReply(letter, plan);
+    case Answer::Version:
+      plan.fixedText = VersionText(settings_.Address, run_.sizeallmsg);
+      return true;
+    case Answer::Statistics:
+      plan.fixedText =
+          StatisticsText(run_.sizeallmsg, StatFilePath(run_.PathMain, settings_.StatFile));
+      return true;
+    case Answer::Topic:
+      plan.templatePath = HomeFile(home, settings_.KvTopic);
+      plan.topic = ReplyPlan::Topic::TopicFile;
+      plan.parts = topicParts;
+      return true;
+    case Answer::NotFound:
+      ReportNotFound(letter.word, letter.request, settings_, run_, out_);
+      return RefuseOrWrong(letter, plan);
+  }
+  return false;
+}
+
+// The attach: the file's host path in the subject, attribute 401. A path
+// that does not fit the subject is refused, never cut.
+bool MessageRoad::PlanFileReply(Letter& letter, ReplyPlan& plan) {
+  const auto& t = texts::Texts();
+  const bool fileList = letter.request.fileList;
+  const std::string dosPath =
+      fileList ? settings_.FileList : FoundPath(RequestKind::File, letter.word, settings_, run_);
+  const std::string hostPath = HostPathOnDisk(dosPath);
+  const std::optional<std::string> subject = MakeAttachSubject(hostPath);
+  if (!subject) {
+    run_.reason = t.pathTooLongHead + hostPath + t.pathTooLongTail;
+    out_.ShowAndLog(run_.reason);
+    plan.topic = ReplyPlan::Topic::None;
+    return RefuseOrWrong(letter, plan);
+  }
+  plan.subject = *subject;
+  plan.attribute = kAttrFileReply;
+  plan.attachedSize = letter.request.AttachedSize(false);
+  if (plan.topic == ReplyPlan::Topic::FaqList) return true;
+  if (fileList) {
+    plan.fileWord = settings_.FileList;
+    plan.description = texts::Texts().fileListFrom + settings_.Address + "\r";
+  } else {
+    plan.description = DescribeFile(letter.word, settings_, run_);
+  }
+  return true;
+}
+
+// The refusal rule: a KvWrong reply with ReplyWrong on, nothing otherwise.
+bool MessageRoad::RefuseOrWrong(Letter& letter, ReplyPlan& plan) {
+  if (!ApplyRefusalRule(settings_, out_)) return false;
+  letter.wrong = true;
+  plan.templatePath = HomeFile(run_.PathMain, settings_.KvWrong);
+  plan.fixedText.clear();
+  plan.subject = letter.header.subject;
+  plan.attribute = kAttrTextReply;
+  plan.attachedSize = 0;
+  return true;
+}
+
+// Step 14: one message per part, each followed by its accounting, the
+// processed line and the statistics line.
+void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std::string& tearline,
+                               const std::string& origin, std::int32_t& counter) {
+  const auto& t = texts::Texts();
+  ReplyEnvelope envelope;
+  envelope.request = letter.header;
+  envelope.addresses = letter.derived.addresses;
+  envelope.kludges = letter.derived.reply;
+  envelope.dateTime = MakeMsgDate(platform::Now());
+  envelope.tearline = tearline;
+  envelope.originText = origin;
+  const bool counted = !letter.wrong && !letter.notice;
+  const long long attached = letter.notice ? 0 : plan.attachedSize;
+  for (int part = 1; part <= plan.parts; ++part) {
+    const std::string text = ReplyText(letter, plan, part);
+    const std::string path = WriteReplyMessage(settings_.NetmailOut, envelope, plan.subject,
+                                               plan.attribute, text, counter, out_);
+    run_.sizeallmsg += platform::FileLength(path) + attached;
+    if (!counted) continue;
+    out_.ShowAndLog(t.processed + plan.fileWord + t.inLetter + path);
+    if (settings_.GenerateStat) {
+      AppendStatLine(StatFilePath(run_.PathMain, settings_.StatFile), letter.senderName,
+                     letter.derived.addresses.SenderNode);
+    }
+  }
+}
+
+std::string MessageRoad::ReplyText(const Letter& letter, ReplyPlan& plan, int part) {
+  if (plan.templatePath.empty()) return plan.fixedText;
+  const platform::LocalTime now = platform::Now();
+  TemplateValues values;
+  values.name = letter.senderName;
+  values.kvnm = settings_.KvName[letter.kvName];
+  values.file = plan.fileWord;
+  values.date = common::DateText(now);
+  values.time = common::TimeText(now);
+  values.reason = &run_.reason;
+  values.address = settings_.Address;
+  values.description = plan.description;
+  values.part = part;
+  values.partCount = plan.parts;
+  values.topic = [&](std::string& reply) { InsertTopic(letter, plan, part, reply); };
+  values.kvlist = [&](std::string& reply) {
+    ListFileAreas(
+        settings_, run_, out_, [&](std::string_view s) { reply += s; },
+        [&](const std::string& path) { InsertTextFile(path, reply, settings_.LogLevel, out_); });
+  };
+  values.resetCurrent = [&] { run_.current = 1; };
+  std::string reply;
+  ExpandTemplate(templates_.Get(plan.templatePath), values, reply);
+  return reply;
+}
+
+// @topic: the part file, the FaqList file, or the topic file in topic
+// directory `current`. Nothing outside those is ever inserted.
+void MessageRoad::InsertTopic(const Letter& letter, const ReplyPlan& plan, int part,
+                              std::string& reply) {
+  std::string path;
+  if (plan.parts > 1) {
+    path = TopicPartPath(settings_.TempPath, part);
+  } else if (plan.topic == ReplyPlan::Topic::FaqList) {
+    path = HomeFile(run_.PathMain, settings_.FaqList);
+  } else if (plan.topic == ReplyPlan::Topic::TopicFile &&
+             run_.current <= static_cast<int>(settings_.TopicPath.size())) {
+    path = FoundPath(RequestKind::Topic, letter.word, settings_, run_);
+  }
+  if (path.empty() || !platform::IsRegularFile(path)) return;
+  InsertTextFile(path, reply, settings_.LogLevel, out_);
+}
+
+// Step 13, after every reply is written: the Received bit, or deletion with
+// KillProcessed.
+void MessageRoad::MarkAnswered(const Letter& letter) {
+  if (settings_.KillProcessed) {
+    platform::DeleteFile(letter.fileName);
+    return;
+  }
+  platform::File file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
+  MarkReceived(file);
+  file.Close();
+}
+
+}  // namespace server

@@ -1,0 +1,51 @@
+#pragma once
+// The road of one stored message: acceptance, the daily limit and the
+// once-a-day rule, the request, the reply messages with their accounting,
+// and the marking of the request. One MessageRoad serves a whole scan and
+// keeps the per-run caches (directory index, templates).
+#include <cstdint>
+#include <string>
+
+#include "server/config/settings.h"
+#include "server/netmail/directory_index.h"
+#include "server/netmail/template_cache.h"
+#include "server/startup/output.h"
+#include "server/startup/run_state.h"
+
+namespace server {
+
+class MessageRoad {
+ public:
+  MessageRoad(RunState& run, const Settings& settings, Output& out);
+
+  // `fileName` relative to the input directory (the current directory).
+  void Process(std::string& fileName, const std::string& tearline, std::string& origin,
+               std::int32_t& counter);
+
+ private:
+  struct Letter;
+  struct ReplyPlan;
+
+  bool Accept(Letter& letter);
+  bool PassDailyLimit(Letter& letter);
+  bool PassOnceADay(const Letter& letter);
+  // False when the request is refused without any reply.
+  bool PlanReply(Letter& letter, ReplyPlan& plan);
+  bool PlanAnswer(Letter& letter, ReplyPlan& plan);
+  bool PlanFileReply(Letter& letter, ReplyPlan& plan);
+  bool RefuseOrWrong(Letter& letter, ReplyPlan& plan);
+  void CutTopic(const Letter& letter, ReplyPlan& plan);
+  void WriteReplies(const Letter& letter, ReplyPlan& plan, const std::string& tearline,
+                    const std::string& origin, std::int32_t& counter);
+  std::string ReplyText(const Letter& letter, ReplyPlan& plan, int part);
+  void InsertTopic(const Letter& letter, const ReplyPlan& plan, int part, std::string& reply);
+  void MarkAnswered(const Letter& letter);
+
+  RunState& run_;
+  const Settings& settings_;
+  Output& out_;
+  DirectoryIndex index_;
+  TemplateCache templates_;
+};
+
+}  // namespace server

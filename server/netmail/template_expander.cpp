@@ -1,0 +1,143 @@
+#include "server/netmail/template_expander.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "server/netmail/road_texts.h"
+
+namespace server {
+
+namespace {
+
+constexpr unsigned char kSoftCrLookalike = 141;  // written as "H"
+constexpr unsigned char kSmallEr = 224;          // written as "p"
+
+// One template byte by the byte rules.
+void PutTemplateByte(char c, std::string& reply) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b == 0 || b == '\n') return;
+  if (b == kSoftCrLookalike) {
+    reply += 'H';
+  } else if (b == kSmallEr) {
+    reply += 'p';
+  } else {
+    reply += c;
+  }
+}
+
+void PutTemplateBytes(std::string_view bytes, std::string& reply) {
+  for (char c : bytes) PutTemplateByte(c, reply);
+}
+
+bool IsBlankText(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+class Expander {
+ public:
+  Expander(std::string_view bytes, TemplateValues& values, std::string& reply)
+      : bytes_(bytes), values_(values), reply_(reply) {}
+
+  void Run() {
+    while (pos_ < bytes_.size()) {
+      const char c = bytes_[pos_++];
+      if (c == '@') {
+        Macro();
+      } else {
+        PutTemplateByte(c, reply_);
+      }
+    }
+  }
+
+ private:
+  std::string_view Take(std::size_t count) {
+    const std::size_t n = std::min(count, bytes_.size() - pos_);
+    std::string_view taken = bytes_.substr(pos_, n);
+    pos_ += n;
+    return taken;
+  }
+  void DropOne() {
+    if (pos_ < bytes_.size()) ++pos_;
+  }
+  void AfterListMacro() {
+    DropOne();
+    if (values_.resetCurrent) values_.resetCurrent();
+  }
+
+  void Macro() {
+    const auto& t = texts::Texts();
+    const std::string_view raw = Take(4);
+    const std::string key = common::LowerAscii(raw);
+    if (key == "name") {
+      reply_ += values_.name;
+    } else if (key == "kvnm") {
+      reply_ += values_.kvnm;
+    } else if (key == "file") {
+      reply_ += values_.file;
+    } else if (key == "date") {
+      reply_ += values_.date;
+    } else if (key == "time") {
+      reply_ += values_.time;
+    } else if (key == "reas") {
+      Reason();
+    } else if (key == "addr") {
+      reply_ += values_.address;
+    } else if (key == "part") {
+      reply_ += t.part + std::to_string(values_.part) + t.of + std::to_string(values_.partCount);
+    } else if (key == "topi") {
+      Topic();
+    } else if (key == "desc") {
+      DropOne();
+      if (IsBlankText(values_.description)) {
+        reply_ += t.noDescription + '\r';
+      } else {
+        reply_ += values_.description;
+      }
+    } else if (key == "kvli") {
+      const std::string_view rest = Take(2);
+      if (common::LowerAscii(rest) == "st") {
+        if (values_.kvlist) values_.kvlist(reply_);
+        AfterListMacro();
+      } else {
+        PutTemplateBytes(raw, reply_);
+        PutTemplateBytes(rest, reply_);
+      }
+    } else {
+      PutTemplateBytes(raw, reply_);
+    }
+  }
+
+  void Reason() {
+    if (values_.reason == nullptr) {
+      reply_ += texts::Texts().badRequest;
+      return;
+    }
+    if (values_.reason->empty()) *values_.reason = texts::Texts().badRequest;
+    reply_ += *values_.reason;
+  }
+
+  void Topic() {
+    const std::string_view fifth = Take(1);
+    if (fifth.empty()) return;
+    if (fifth[0] != 'c' && fifth[0] != 'C') {
+      PutTemplateByte(fifth[0], reply_);
+      return;
+    }
+    if (values_.topic) values_.topic(reply_);
+    reply_ += '\r';
+    AfterListMacro();
+  }
+
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  TemplateValues& values_;
+  std::string& reply_;
+};
+
+}  // namespace
+
+void ExpandTemplate(std::string_view templateBytes, TemplateValues& values, std::string& reply) {
+  Expander(templateBytes, values, reply).Run();
+}
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#pragma once
+// The "@" macro language of the reply templates. The template's bytes are
+// given in memory (templates are read once per run); the expansion is
+// appended to the reply text.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// What the macros of one reply message show.
+struct TemplateValues {
+  std::string name;         // @name: the sender name
+  std::string kvnm;         // @kvnm: the KvName entry the message was addressed to
+  std::string file;         // @file: the request word (or the FileList / FaqList value)
+  std::string date;         // @date: mm-dd-yyyy
+  std::string time;         // @time: hh:mm:ss
+  std::string* reason = nullptr;  // @reas: set to the default text when empty
+  std::string address;      // @addr: the Address setting
+  std::string description;  // @desc
+  int part = 1;             // @part
+  int partCount = 1;
+  // @topic and @kvlist append their text to the reply; either may be empty
+  // (then the macro writes nothing).
+  std::function<void(std::string&)> topic;
+  std::function<void(std::string&)> kvlist;
+  // Called after @topic and @kvlist (the directory index `current` returns to 1).
+  std::function<void()> resetCurrent;
+};
+
+// Copies `templateBytes` to `reply` with the macros expanded. Single template
+// bytes follow the byte rules: 141 becomes "H", 224 becomes "p", NUL and LF
+// are dropped. Macro names are compared without regard to ASCII case; four
+// bytes after "@" that name no macro are written (by the byte rules) without
+// the "@".
+void ExpandTemplate(std::string_view templateBytes, TemplateValues& values, std::string& reply);
+
+}  // namespace server

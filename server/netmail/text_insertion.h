@@ -1,0 +1,31 @@
+#pragma once
+// InsertTextFile: a text file (topic, index file) copied into a reply with
+// its line ends turned into the CR-only form of message bodies.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class Output;
+
+// Files up to this size are cleaned in memory; larger ones are streamed.
+inline constexpr long long kMaxInMemoryInsert = 32766;
+
+// The in-memory clean-up in one linear pass. It gives exactly the result of
+// repeating, until nothing changes: find the first CR LF pair and the first
+// NUL (or, when there is none, the first LF); stop when neither NUL nor LF is
+// left; turn the NUL or LF into a blank and the CR LF pair into blank, CR.
+// Returns the number of such passes that changed the text.
+std::size_t CleanInsertedText(std::string& text);
+
+// The streamed copy of a large file: NUL and LF bytes dropped.
+void DropNulAndLf(std::string_view bytes, std::string& reply);
+
+// Appends the file at `path` to `reply`. Up to kMaxInMemoryInsert bytes:
+// CleanInsertedText, with one "Найден запрещенный символ - удален" log line
+// per pass at LogLevel 3. Larger: the slow-copy log line, then the streamed
+// copy with a progress display on the screen.
+void InsertTextFile(std::string_view path, std::string& reply, int logLevel, Output& out);
+
+}  // namespace server
