@@ -122,8 +122,15 @@ void Screen::Pause(int ticks) {
   backend_.Pause(ticks);
 }
 
-void Screen::EnterShellMode() { backend_.EnterShellMode(); }
-void Screen::LeaveShellMode() { backend_.LeaveShellMode(); }
+void Screen::EnterShellMode() {
+  Refresh();
+  backend_.EnterShellMode();
+}
+
+void Screen::LeaveShellMode() {
+  backend_.LeaveShellMode();
+  Refresh();
+}
 
 void Screen::ShowHelpTopic(int topic) {
   if (helpHandler) helpHandler(topic);

@@ -1,0 +1,41 @@
+#pragma once
+// The fixed texts of the setup program's user interface, code page 866.
+// Menu labels, hints and help come from the language file instead.
+#include <array>
+#include <string>
+
+namespace setup::texts {
+
+// Start-up banner of "/?".
+const std::string& BannerTitle();
+const std::string& BannerVersion();
+const std::string& UsageLine();
+
+// Main screen.
+const std::string& MainScreenBar();
+const std::string& MainScreenTitle();
+
+// Help window.
+const std::string& NoHelp();
+
+// Information, About and Usage boxes: each line with its row and colours.
+struct BoxLine {
+  int row;
+  int foreground;
+  std::string text;
+};
+const std::array<BoxLine, 4>& InformationLines();
+const std::array<BoxLine, 6>& AboutLines();
+const std::array<BoxLine, 3>& UsageLines();  // the file line follows them
+const std::string& UsageFilePrefix();
+
+// Command shell.
+const std::string& ShellPrompt();
+
+// Error trap: the four line heads and the unknown-error description.
+const std::string& TrapDevice();
+const std::string& TrapDescription();
+const std::string& TrapDeviceCode();
+const std::string& TrapRegion();
+
+}  // namespace setup::texts
