@@ -12,7 +12,7 @@ Texts Make() {
   Texts t;
   t.fileWord = Cp(" Файл ");
   t.notFound = Cp(" не найден ");
-  t.syntaxErrorInLine = Cp("синтаксическая ошибка в строке");
+  t.syntaxErrorInLine = Cp("синтаксическая ошибка в строке ");
   t.ofFile = Cp("    файла ");
   t.missingEquals = Cp("отсутствует знак '=' ");
   t.inLine = Cp("в строке: ");
