@@ -84,6 +84,8 @@ struct SetupConfig {
   // Statistics
   Flag GenerateStat = kNo;
   std::string StatFile;  // lower case
+
+  bool operator==(const SetupConfig&) const = default;
 };
 
 }  // namespace setup
