@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "common/config_line.h"
+#include "setup/config/menu_actions.h"
+#include "setup/config/program_end.h"
+#include "setup/ui/screen.h"
+#include "setup/ui/setup_context.h"
 #include "platform/directory_search.h"
 #include "platform/runtime_error.h"
 
@@ -145,6 +149,32 @@ std::string ToggleLanguageMarker(LanguageFile& file) {
                                  : lng::kRussianMarker;
   file.WriteLanguageText(lng::kMarkerRecord, marker);
   return marker;
+}
+
+void OpenLanguageFile(SetupContext& ctx, std::string_view path) {
+  const LanguageFileStatus status = ctx.language.Open(path);
+  if (status == LanguageFileStatus::Good) return;
+  Screen& screen = ctx.screen;
+  screen.SetColour(7, 0);
+  screen.Clear();
+  screen.Locate(1, 1);
+  screen.Print(LanguageFileMessage(status));
+  screen.Refresh();
+  throw ProgramEnd(2);
+}
+
+void SwitchLanguage(SetupContext& ctx) {
+  ToggleLanguageMarker(ctx.language);
+  // Blank the label area of the open KelConf pull-down (rows 3 to 8, 18
+  // columns from column 6), then let the menus reload their texts and
+  // redraw the labels and the highlighted item with its hint.
+  Screen& screen = ctx.screen;
+  screen.SetColour(0, 7);
+  for (int row = 3; row <= 8; ++row) {
+    screen.Locate(row, 6);
+    screen.PrintRepeated(' ', lng::kLabelWidth[0]);
+  }
+  if (ctx.language.onLanguageSwitched) ctx.language.onLanguageSwitched();
 }
 
 }  // namespace setup

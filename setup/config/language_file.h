@@ -94,11 +94,11 @@ std::array<std::string, lng::kHelpTopicLines> ReadHelpWindowLines(LanguageFile& 
 // holds exactly that, then ";language: English". Returns the new marker.
 std::string ToggleLanguageMarker(LanguageFile& file);
 
-// OpenLanguageFile: opens kelvor.lng of the current directory into
-// ctx.language; on any failure clears the screen, prints the message on the
-// first row and ends the program with exit code 2. Called last by
-// LoadConfiguration.
-void OpenLanguageFile(SetupContext& ctx);
+// OpenLanguageFile: opens kelvor.lng of the current directory (or `path`)
+// into ctx.language; on any failure clears the screen (7 on 0), prints the
+// message on the first row and ends the program with exit code 2
+// (ProgramEnd). Called last by LoadConfiguration.
+void OpenLanguageFile(SetupContext& ctx, std::string_view path = "kelvor.lng");
 
 // SwitchLanguage (KelConf item 2) is declared in menu_actions.h.
 
