@@ -34,11 +34,10 @@ Console& Console::Standard() {
 }
 
 void Console::Clear() {
-  row_ = windowTop_;
+  row_ = 1;
   column_ = 1;
   if (!terminal_) return;
   std::fputs("\x1b[2J\x1b[H", out_);
-  row_ = 1;
 }
 
 void Console::SetColour(int foreground, int background) {

@@ -88,18 +88,13 @@ std::string HostCwd() {
 struct CurrentState {
   char drive = 'C';
   std::array<Components, 27> directories;  // 'A'..'Z', then the native drive
-  std::array<bool, 27> known{};
 
   static std::size_t Slot(char which) {
     return which == kNative ? 26u : static_cast<std::size_t>(which - 'A');
   }
-  Components& DirectoryOf(char which) {
-    known[Slot(which)] = true;
-    return directories[Slot(which)];
-  }
+  Components& DirectoryOf(char which) { return directories[Slot(which)]; }
   void Reset() {
     for (auto& d : directories) d.clear();
-    known.fill(false);
     const std::string cwd = HostCwd();
     const std::string dos = DosForm(cwd);
     if (dos.size() >= 2 && dos[1] == ':') {
@@ -126,6 +121,10 @@ CurrentState& State() {
 
 // The absolute form of a DOS or native path: drive and components.
 AbsolutePath Absolute(std::string_view path) {
+  // A name with a NUL byte in it would name another file on the host.
+  if (path.find('\0') != std::string_view::npos) {
+    throw RuntimeError(err::kBadFileName, {}, 0, "NUL byte in a file name");
+  }
   CurrentState& state = State();
   AbsolutePath result{state.drive, {}};
   std::string_view rest = path;
@@ -267,6 +266,7 @@ std::string HostPath(std::string_view path) {
 }
 
 std::optional<std::string> ResolveExisting(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
   const AbsolutePath target = Absolute(path);
   if (NamesNullDevice(target.components)) return std::string("/dev/null");
   if (target.drive != kNative && !DriveRoot(target.drive)) return std::nullopt;

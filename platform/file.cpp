@@ -71,6 +71,9 @@ struct File::Impl {
   // Makes the read buffer cover `position` when the file has a byte there;
   // false at the end of the file.
   bool FillAtPosition() {
+    if (mode == Mode::Write || mode == Mode::Append) {
+      throw RuntimeError(err::kBadFileMode, {}, 0, hostPath + ": opened for writing");
+    }
     if (position >= readStart &&
         position < readStart + static_cast<long long>(readData.size())) {
       return true;
@@ -187,6 +190,7 @@ bool File::ReadLine(std::string& line, std::size_t maxLength) {
 
 bool File::AtEnd() {
   if (!impl_) ThrowNotOpen();
+  if (impl_->mode == Mode::Write || impl_->mode == Mode::Append) return true;
   return !impl_->FillAtPosition();
 }
 
@@ -272,6 +276,7 @@ std::string ReadWholeFile(std::string_view path) {
 
 void WriteFileAtomically(std::string_view path, std::string_view bytes) {
   const std::string host = HostPath(path);
+  if (host == "/dev/null") return;  // never replace the device itself
   const auto slash = host.find_last_of('/');
   const std::string directory = slash == std::string::npos ? "." : host.substr(0, slash + 1);
   std::string temp = directory + ".kelvor-XXXXXX";

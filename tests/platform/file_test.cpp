@@ -171,6 +171,31 @@ TEST_F(FileTest, NullDeviceSwallowsAndGivesNothing) {
   EXPECT_FALSE(in.ReadLine(line));
 }
 
+TEST_F(FileTest, WrongDirectionAndBadNamesAreRefused) {
+  tree_.File("secret", "s");
+  const std::string withNul("D:\\readme.txt\0/../secret", 24);
+  try {
+    File::Open(withNul, File::Mode::Read);
+    ADD_FAILURE() << "a name with a NUL byte was opened";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 64);
+  }
+  EXPECT_EQ(platform::ResolveExisting(withNul), std::nullopt);
+
+  File out = File::Open("D:\\w.txt", File::Mode::Write);
+  EXPECT_TRUE(out.AtEnd());
+  std::string line;
+  try {
+    out.ReadLine(line);
+    ADD_FAILURE() << "read from a file opened for writing";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 54);
+  }
+  File in = File::Open("D:\\secret", File::Mode::Read);
+  EXPECT_THROW(in.Write("x"), platform::RuntimeError);
+  EXPECT_EQ(tree_.Read("secret"), "s");
+}
+
 TEST_F(FileTest, WholeFileHelpers) {
   platform::WriteFileAtomically("D:\\whole.cfg", "first");
   platform::WriteFileAtomically("D:\\WHOLE.CFG", "second\r\n");  // replaces the same file
@@ -179,6 +204,8 @@ TEST_F(FileTest, WholeFileHelpers) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree_.root())) ++entries;
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
   EXPECT_THROW(platform::WriteFileAtomically("D:\\nodir\\x", "y"), platform::RuntimeError);
+  platform::WriteFileAtomically("D:\\NUL", "nothing");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 }  // namespace
