@@ -355,11 +355,11 @@ bool Terminal::Interactive() {
          *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-void Terminal::Start() {
+void Terminal::Start(bool screenMode) {
   if (impl_->started) return;
   impl_->started = true;
   impl_->interactive = false;
-  if (!Interactive()) return;
+  if (!screenMode || !Interactive()) return;
   std::setlocale(LC_ALL, "");
   if (MB_CUR_MAX < 2) std::setlocale(LC_CTYPE, "C.UTF-8");  // the terminal speaks UTF-8
   impl_->screen = newterm(nullptr, stdout, stdin);

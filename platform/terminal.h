@@ -41,8 +41,9 @@ class Terminal {
   // Whether this process runs on an interactive terminal (see above).
   static bool Interactive();
 
-  // Enters screen mode (interactive) or plain mode.
-  void Start();
+  // Enters screen mode (interactive) or plain mode; with `screenMode`
+  // false always plain mode (nothing is drawn).
+  void Start(bool screenMode = true);
   // Leaves screen mode; the terminal is as it was before Start.
   void Stop();
   bool IsInteractive() const;

@@ -16,7 +16,7 @@ void CopyCells(const ScreenImage& from, platform::TerminalImage& to) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() { terminal_.Start(); }
+TerminalBackend::TerminalBackend(bool screenMode) { terminal_.Start(screenMode); }
 
 TerminalBackend::~TerminalBackend() { terminal_.Stop(); }
 

@@ -8,7 +8,8 @@ namespace setup {
 
 class TerminalBackend : public ScreenBackend {
  public:
-  TerminalBackend();
+  // `screenMode` false: nothing is drawn until Finish prints the screen.
+  explicit TerminalBackend(bool screenMode = true);
   ~TerminalBackend() override;
 
   // Leaves screen mode and writes what the screen shows as plain lines, so

@@ -18,8 +18,12 @@ const std::string& UsageLine() {
 }
 
 const std::string& MainScreenBar() {
-  static const std::string text =
-      "    KelConf   System   Data   About                                    F1 Help ";
+  // "F1" stands in columns 73 and 74; the titles where the menu bar puts them.
+  static const std::string text = [] {
+    std::string bar = "    KelConf    System   Data   About";
+    bar.resize(72, ' ');
+    return bar + "F1 Help ";
+  }();
   return text;
 }
 const std::string& MainScreenTitle() {

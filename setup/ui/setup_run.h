@@ -1,0 +1,21 @@
+#pragma once
+// The start-up of the setup program and its endless menu cycle.
+#include "setup/ui/command_line.h"
+#include "setup/ui/menus.h"
+#include "setup/ui/setup_context.h"
+
+namespace setup {
+
+// Records the start drive and directory in the context.
+void CaptureCurrentDirectory(SetupContext& ctx);
+
+// The "/?" screen: banner, version, usage line.
+void ShowBanner(Screen& screen);
+
+// Start-up in order: start place, cleared screen, "/?" (ends with 0),
+// switches, main screen, configuration and language file, menu texts, then
+// menu cycles for ever. The program ends by ProgramEnd or in the error trap.
+[[noreturn]] void RunSetup(SetupContext& ctx, MenuState& state,
+                           const SetupCommandLine& commandLine);
+
+}  // namespace setup
