@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -282,19 +283,24 @@ std::string DosForm(std::string_view hostPath) {
   AppendComponents(hostPath, components);
   char bestDrive = 0;
   std::size_t bestLength = 0;
+  const auto consider = [&](char letter, const std::string& root) {
+    Components rootComponents;
+    AppendComponents(root, rootComponents);
+    if (rootComponents.size() > components.size()) return;
+    if (!std::equal(rootComponents.begin(), rootComponents.end(), components.begin())) return;
+    if (bestDrive == 0 || rootComponents.size() > bestLength) {
+      bestDrive = letter;
+      bestLength = rootComponents.size();
+    }
+  };
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const auto root = DriveRoot(letter);
     if (!root || root->empty() || (*root)[0] != '/') continue;
-    Components rootComponents;
-    AppendComponents(*root, rootComponents);
-    if (rootComponents.size() > components.size()) continue;
-    bool prefix = true;
-    for (std::size_t i = 0; i < rootComponents.size() && prefix; ++i) {
-      prefix = rootComponents[i] == components[i];
-    }
-    if (prefix && (bestDrive == 0 || rootComponents.size() > bestLength)) {
-      bestDrive = letter;
-      bestLength = rootComponents.size();
+    consider(letter, *root);
+    // A root given through a symbolic link also covers the real directory.
+    if (char* real = ::realpath(root->c_str(), nullptr)) {
+      consider(letter, real);
+      std::free(real);
     }
   }
   if (bestDrive == 0) return DosText(kNative, components);

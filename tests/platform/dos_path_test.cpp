@@ -168,6 +168,12 @@ TEST_F(DosPathTest, DosFormUsesTheLongestMappedRoot) {
   env_.Set("KELVOR_DRIVE_C", root + "/files");
   EXPECT_EQ(platform::DosForm("/usr/lib"), "/usr/lib");
   EXPECT_EQ(platform::DosForm(root + "/files/a"), "C:\\a");
+
+  // A drive mapped through a symbolic link names the real directory too.
+  std::filesystem::create_directory_symlink(root + "/Fido/In", root + "/inlink");
+  env_.Set("KELVOR_DRIVE_G", root + "/inlink");
+  EXPECT_EQ(platform::DosForm(root + "/Fido/In/x.msg"), "G:\\x.msg");
+  EXPECT_EQ(platform::DosForm(root + "/inlink/x.msg"), "G:\\x.msg");
 }
 
 TEST_F(DosPathTest, AbsoluteDosPathWorksWithoutTheDisk) {
