@@ -28,7 +28,15 @@ Kludge KludgeOf(std::string_view keyword) {
 class KludgeScanner {
  public:
   void Feed(std::string_view bytes) {
-    for (char c : bytes) Step(c);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      if (state_ == State::Seek) {
+        // Text between kludges is skipped in one search.
+        i = bytes.find(kSoh, i);
+        if (i == std::string_view::npos) return;
+      }
+      Step(bytes[i++]);
+    }
   }
 
   RequestKludges Finish() {
