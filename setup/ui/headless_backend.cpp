@@ -10,7 +10,14 @@ void HeadlessBackend::Type(std::string_view text) {
   for (char c : text) keys_.push_back(std::string(1, c));
 }
 
-void HeadlessBackend::Show(const ScreenView&) { ++shows_; }
+void HeadlessBackend::Show(const ScreenView& view) {
+  ++shows_;
+  shown_.cells = view.cells;
+  shown_.cursorRow = view.cursorRow;
+  shown_.cursorColumn = view.cursorColumn;
+  shown_.cursorVisible = view.cursorVisible;
+  shown_.brownShownWhite = view.brownShownWhite;
+}
 
 std::string HeadlessBackend::ReadKey(bool) {
   if (!typedAhead_.empty()) {
@@ -21,6 +28,7 @@ std::string HeadlessBackend::ReadKey(bool) {
   if (keys_.empty()) throw KeyScriptExhausted();
   std::string key = keys_.front();
   keys_.pop_front();
+  if (onKeyRead) onKeyRead(shown_, key);
   return key;
 }
 

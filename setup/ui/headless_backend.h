@@ -3,6 +3,7 @@
 // every Show is counted. Reading a key (waiting or polling) from an empty
 // script throws KeyScriptExhausted, so a test can never hang in a loop.
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,22 @@ class HeadlessBackend : public ScreenBackend {
   void TypeAhead(const std::string& key) { typedAhead_ = key; }
   bool TypedAheadLeft() const { return !typedAhead_.empty(); }
 
+  // What the last Show displayed.
+  struct Shown {
+    ScreenImage cells{};
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool cursorVisible = false;
+    bool brownShownWhite = false;
+    const Cell& At(int row, int column) const {
+      return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+    }
+  };
+  const Shown& LastShown() const { return shown_; }
+  // Called with the last shown screen and the key about to be returned,
+  // whenever a scripted key is read: lets a test look into an open dialog.
+  std::function<void(const Shown&, const std::string& key)> onKeyRead;
+
   int ShowCount() const { return shows_; }
   int PausedTicks() const { return pausedTicks_; }
   int ShellModeEntries() const { return shellEntries_; }
@@ -48,6 +65,7 @@ class HeadlessBackend : public ScreenBackend {
  private:
   std::deque<std::string> keys_;
   std::string typedAhead_;
+  Shown shown_;
   int shows_ = 0;
   int pausedTicks_ = 0;
   int shellEntries_ = 0;
