@@ -64,10 +64,21 @@ LanguageFile::~LanguageFile() = default;
 
 LanguageFileStatus LanguageFile::Open(std::string_view path) {
   file_ = platform::File();
+  writable_ = false;
+  keptForThisRun_.clear();
   if (!platform::IsRegularFile(path)) return LanguageFileStatus::NotFound;
-  file_ = platform::File::Open(path, platform::File::Mode::ReadWrite);
+  try {
+    file_ = platform::File::Open(path, platform::File::Mode::ReadWrite);
+    writable_ = true;
+  } catch (const platform::RuntimeError& e) {
+    if (e.number() != platform::err::kPermissionDenied) throw;
+    file_ = platform::File::Open(path, platform::File::Mode::Read);
+  }
   LanguageFileStatus status = CheckSignatureAndVersion(*this);
-  if (status != LanguageFileStatus::Good) file_.Close();
+  if (status != LanguageFileStatus::Good) {
+    file_.Close();
+    writable_ = false;
+  }
   return status;
 }
 
@@ -76,6 +87,9 @@ bool LanguageFile::IsOpen() const { return file_.IsOpen(); }
 std::string LanguageFile::ReadLanguageText(int record) {
   if (!file_.IsOpen()) throw platform::RuntimeError(platform::err::kBadFileNameOrNumber);
   if (record < 1) throw platform::RuntimeError(kBadRecordNumber);
+  if (auto kept = keptForThisRun_.find(record); kept != keptForThisRun_.end()) {
+    return kept->second;
+  }
   const long long position = RecordPosition(record);
   const long long length = file_.Length();
   if (position >= length) return {};
@@ -98,6 +112,10 @@ void LanguageFile::WriteLanguageText(int record, std::string_view text) {
   if (record < 1) throw platform::RuntimeError(kBadRecordNumber);
   if (text.size() > static_cast<std::size_t>(lng::kMaxTextLength)) {
     throw platform::RuntimeError(kBadRecordLength);
+  }
+  if (!writable_) {
+    keptForThisRun_[record] = std::string(text);
+    return;
   }
   const long long position = RecordPosition(record);
   const long long length = file_.Length();

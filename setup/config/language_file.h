@@ -6,6 +6,7 @@
 // write, by record) for the rest of the run. Layout: language_layout.h.
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,8 @@ class LanguageFile {
   ~LanguageFile();
 
   // Opens `path` for reading and writing by record and checks signature and
-  // version. The file stays open only when the result is Good.
+  // version. The file stays open only when the result is Good. A file that
+  // may only be read (permission denied for writing) is opened for reading.
   LanguageFileStatus Open(std::string_view path = "kelvor.lng");
   bool IsOpen() const;
 
@@ -50,8 +52,11 @@ class LanguageFile {
   std::string ReadLanguageText(int record);
 
   // Stores `text` (at most 126 bytes, else RuntimeError 59) as record
-  // `record`: length, text, zero bytes to the end of the record.
+  // `record`: length, text, zero bytes to the end of the record. On a file
+  // opened for reading only, the text is kept for this run only (later
+  // reads of the record return it), so the menus still switch.
   void WriteLanguageText(int record, std::string_view text);
+  bool IsWritable() const { return writable_; }
 
   // Called by SwitchLanguage after it has written the new marker and blanked
   // the KelConf pull-down's label area. The menus install it: it should
@@ -61,6 +66,8 @@ class LanguageFile {
 
  private:
   platform::File file_;
+  bool writable_ = false;
+  std::map<int, std::string> keptForThisRun_;  // records written while read-only
 };
 
 // 48 when record 559 holds exactly ";language: Russian", otherwise 0.

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/runtime_error.h"
 #include "setup/config/menu_actions.h"
 #include "setup/config/program_end.h"
@@ -124,6 +126,7 @@ TEST_F(LanguageFileTest, OpenChecksSignatureAndVersion) {
     WriteBytes(FileBytes(records));
     EXPECT_EQ(file_.Open(Path()), c.expected);
     EXPECT_EQ(file_.IsOpen(), c.expected == LanguageFileStatus::Good);
+    EXPECT_EQ(file_.IsWritable(), c.expected == LanguageFileStatus::Good);
   }
 }
 
@@ -334,6 +337,19 @@ TEST_F(LanguageFileTest, WritingExtendsAShortFileWithEmptyRecords) {
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.number(), 59);
   }
+}
+
+TEST_F(LanguageFileTest, ReadOnlyFileSwitchesForThisRunOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  WriteBytes(FileBytes(MenuRecords(";language: English")));
+  fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = ReadBytes();
+  ASSERT_EQ(file_.Open(Path()), LanguageFileStatus::Good);
+  EXPECT_FALSE(file_.IsWritable());
+  EXPECT_EQ(ToggleLanguageMarker(file_), ";language: Russian");
+  EXPECT_EQ(LoadMenuTexts(file_).Label(1, 1), "L505");
+  EXPECT_EQ(ReadBytes(), before);
+  fs::permissions(Path(), fs::perms::owner_all);
 }
 
 // The dialogs that go through the screen: a context on a headless screen.
