@@ -17,7 +17,9 @@ bool HasWildcard(std::string_view word) {
 DirectoryIndex::DirectoryIndex(const Settings& settings) : settings_(settings) {}
 
 bool DirectoryIndex::IsBareName(std::string_view word) {
-  return !word.empty() && word != "." && word != ".." &&
+  // A trailing dot names no file on the host (DOS would drop it): such a
+  // word would be found by a directory search yet fail to open.
+  return !word.empty() && word.back() != '.' &&
          word.find_first_of("\\/:") == std::string_view::npos;
 }
 

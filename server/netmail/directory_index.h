@@ -28,8 +28,8 @@ class DirectoryIndex {
   // The first directory, topic entries before file entries, that holds a
   // regular file named `word` (ASCII letters compared without regard to
   // case). A word with "*" or "?" is matched as a DOS pattern against the
-  // names of each directory in the same order. An empty word, ".", "..", and
-  // a word holding "\", "/" or ":" match nothing.
+  // names of each directory in the same order. An empty word, ".", "..", a
+  // word ending in "." and a word holding "\", "/" or ":" match nothing.
   IndexHit Find(std::string_view word);
 
   // True when `word` may name a file inside a configured directory at all.

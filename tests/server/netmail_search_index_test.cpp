@@ -31,6 +31,7 @@ class SearchIndex : public netmail_test::NetmailFixture {
     Write("Files2/readme.txt", "f2");
     Write("Files2/echo.faq", "f2");
     Write("Files2/other.zip", "zip");
+    Write("Files2/noext", "no extension");
     Dir("Files2/adir.txt");
     Write("secret.txt", "outside");
     settings_.TopicPath = {{Lower("Topics1"), "Topics"}, {Lower("Topics2"), ""}};
@@ -60,7 +61,7 @@ TEST_F(SearchIndex, SameAnswersAsAWalkOverTheDirectories) {
   const std::vector<std::string> words = {
       "modem.faq", "MODEM.FAQ", "echo.faq", "both.txt", "readme.txt", "README.TXT", "other.zip",
       "adir.txt",  "inner.txt", "nothing",  "*.zip",    "read?e.txt", "*.faq",      "*.none",
-      "%help",     "readme",    "readme.tx",
+      "%help",     "readme",    "readme.tx",  "noext",     "noext.*",
   };
   for (const std::string& word : words) {
     const server::IndexHit expected = Walk(word);
@@ -98,7 +99,7 @@ TEST_F(SearchIndex, NothingOutsideTheConfiguredDirectories) {
   const std::vector<std::string> words = {
       "",           ".",          "..",           "..\\secret.txt", "../secret.txt",
       "sub\\inner.txt", "sub/inner.txt", "c:autoexec.bat", "/etc/passwd", "\\secret.txt",
-      ":",          "sub",
+      ":",          "sub",           "readme.txt.",    "noext.",
   };
   for (const std::string& word : words) {
     run_.current = 3;
