@@ -69,7 +69,14 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     return c;
   }
   if (c.kind == RequestKind::File) {
-    c.fileSize = platform::FileLength(FoundPath(c.kind, word, settings, run));
+    const std::string path = FoundPath(c.kind, word, settings, run);
+    if (!platform::IsRegularFile(path)) {
+      // Removed since the directories were listed: no longer here.
+      c.kind = RequestKind::NotFound;
+      run.current = 1;
+      return c;
+    }
+    c.fileSize = platform::FileLength(path);
     CheckFileSize(word, c, settings, run, out);
   }
   return c;

@@ -1,5 +1,6 @@
 // The request word, its classification, the answer it gets, and the
 // refusal rule.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,17 @@ TEST_F(RequestClassify, KindRefusalAndAnswer) {
     EXPECT_EQ(rc.AttachedSize(true), 0) << what;  // queue notice or wrong-request reply
     EXPECT_EQ(rc.fileList, c.word == "%list" && c.list != ListFile::Unset) << what;
   }
+}
+
+TEST_F(RequestClassify, AFileRemovedDuringTheRunIsNotFound) {
+  server::DirectoryIndex index(settings_);
+  EXPECT_EQ(server::ClassifyRequest("readme.txt", settings_, run_, *out_, index).kind,
+            RequestKind::File);
+  std::filesystem::remove(root_ / "files/readme.txt");
+  const server::RequestClass c = server::ClassifyRequest("readme.txt", settings_, run_, *out_, index);
+  EXPECT_EQ(c.kind, RequestKind::NotFound);
+  EXPECT_EQ(server::ChooseAnswer("readme.txt", c, settings_, run_), Answer::NotFound);
+  EXPECT_EQ(run_.current, 1);
 }
 
 TEST_F(RequestClassify, NotFoundNamesTheRequestOrTheFileList) {
