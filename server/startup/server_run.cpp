@@ -157,8 +157,16 @@ int RunServer(std::string_view commandLine, platform::Console& console) {
   RunState run;
   Settings settings;
   Output out(console, run);
-  const CommandLine command = ParseCommandLine(commandLine);
-  const int code = RunTrapped(run, settings, out, [&] { Run(command, run, settings, out); });
+  const int code = RunTrapped(run, settings, out, [&] {
+    const CommandLine command = ParseCommandLine(commandLine);
+    Run(command, run, settings, out);
+  });
+  if (run.windowOpen && console.IsTerminal()) {
+    // The terminal is handed back whole, the cursor staying where it is.
+    const int row = console.Row();
+    console.SetScrollWindow(1, 25);
+    console.Locate(row, 1);
+  }
   console.Flush();
   return code;
 }

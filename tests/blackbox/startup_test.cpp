@@ -300,4 +300,40 @@ TEST(ServerStartupTest, LogOffWritesNoLogFile) {
   EXPECT_TRUE(Contains(r.out, "Итого послано: 0 байт\n"));
 }
 
+TEST(ServerStartupTest, MessagesAreCountedUpToThreeThousand) {
+  const struct {
+    int files;
+    int processed;
+  } cases[] = {{3, 3}, {3001, 3000}};
+  for (const auto& c : cases) {
+    ServerHome h;
+    h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});
+    for (int i = 1; i <= c.files; ++i) h.home().Write("in/" + std::to_string(i) + ".msg", "short");
+    const auto r = h.Run({});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string found = "Обнаружено  " + std::to_string(c.processed) +
+                              " файл(а,ов) MSG" + std::string(43, ' ') + "\n";
+    EXPECT_TRUE(Contains(r.out, found)) << c.files;
+    EXPECT_TRUE(Contains(h.Log(), "12:00:00 Итого обработано  " + std::to_string(c.processed) +
+                                      " файл(а,ов) MSG\r\n"))
+        << c.files;
+  }
+}
+
+TEST(ServerStartupTest, ConfigurationErrorWithExitOnUnknownVarEndsWithFour) {
+  ServerHome h;
+  h.Config({"ExitOnUnknownVar=yes", "NoSuchKey=1", "FilePath=" + h.Dir("files") + " 'Files'"});
+  const auto r = h.Run({});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_FALSE(h.home().Exists("kv.log"));
+}
+
+TEST(ServerStartupTest, HomeIsTheCurrentDirectoryWithoutKelvorHome) {
+  ServerHome h;
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'", "LogName=home.log"});
+  const auto r = blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, h.home().path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(Contains(h.Log("home.log"), "Orm Kelvor завершил работу успешно"));
+}
+
 }  // namespace
