@@ -99,7 +99,7 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-void PrintScreenText(const TerminalImage& cells) {
+void PrintScreenText(const TerminalImage& cells, int rows) {
   std::string text;
   std::string pendingLines;
   for (int row = 0; row < kTerminalRows; ++row) {
@@ -111,7 +111,7 @@ void PrintScreenText(const TerminalImage& cells) {
       if (c != ' ' && c != 0 && c != 255) used = line.size();
     }
     line.resize(used);
-    if (line.empty()) {
+    if (line.empty() && row >= rows) {
       pendingLines += '\n';  // written only when a later row holds text
     } else {
       text += pendingLines + line + '\n';

@@ -69,10 +69,10 @@ class Terminal {
 };
 
 // Writes the characters of the screen as plain UTF-8 lines to standard
-// output: rows 1 to the last one that is not blank, trailing blanks cut.
-// What stays visible after leaving screen mode (the end of the program, the
-// command shell), as the text screen kept it.
-void PrintScreenText(const TerminalImage& cells);
+// output: rows 1 to the last one that is not blank (at least `rows` rows),
+// trailing blanks cut. What stays visible after leaving screen mode (the end
+// of the program, the command shell), as the text screen kept it.
+void PrintScreenText(const TerminalImage& cells, int rows = 0);
 
 // The DOS screen glyph of a code page 866 byte: the Unicode character shown
 // in a text-mode cell (bytes below 32 and 127 show their symbols).

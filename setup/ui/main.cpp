@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
 
   const int exitCode =
       setup::RunUnderErrorTrap(screen, [&] { setup::RunSetup(ctx, state, commandLine); });
+  screen.Refresh();  // what the screen holds at the end is what Finish leaves readable
   backend.Finish();
   return exitCode;
 }

@@ -48,7 +48,8 @@ void TerminalBackend::Pause(int ticks) {
 
 void TerminalBackend::EnterShellMode() {
   terminal_.Suspend();
-  if (terminal_.IsInteractive()) platform::PrintScreenText(frame_.cells);
+  // The shell continues below what the screen shows, from the cursor's row.
+  if (terminal_.IsInteractive()) platform::PrintScreenText(frame_.cells, frame_.cursorRow - 1);
 }
 
 void TerminalBackend::LeaveShellMode() { terminal_.Resume(); }
