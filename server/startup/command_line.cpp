@@ -11,10 +11,10 @@ bool Contains(std::string_view text, std::string_view what) {
   return text.find(what) != std::string_view::npos;
 }
 
+// The name may be written apart from the switch ("-C my.cfg").
 std::string ConfigNameAfter(std::string_view text, std::size_t switchAt) {
-  std::string_view rest = text.substr(switchAt + 2);
-  const auto blank = rest.find(' ');
-  return common::TrimBlanks(rest.substr(0, blank));
+  const std::string rest = common::TrimLeftBlanks(text.substr(switchAt + 2));
+  return rest.substr(0, rest.find(' '));
 }
 
 int ScreenModeAfter(std::string_view text, std::size_t switchAt) {

@@ -9,7 +9,7 @@ namespace server {
 
 struct CommandLine {
   bool help = false;        // /?
-  std::string configName;   // after -C up to the next blank; empty when not given
+  std::string configName;   // after -C (blanks skipped) up to the next blank; empty when not given
   std::optional<int> screenMode;  // /SCR: the number in the two characters after it
   bool noCheck = false;     // /NOCHECK
   bool noShowAll = false;   // /NOSHOWALL

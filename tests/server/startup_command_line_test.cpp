@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/?", true, "", std::nullopt, false, false},
         Case{"/nocheck /? -cother.cfg", true, "OTHER.CFG", std::nullopt, true, false},
         Case{"-cmy.cfg /nocheck", false, "MY.CFG", std::nullopt, true, false},
+        Case{"-C  my.cfg /nocheck", false, "MY.CFG", std::nullopt, true, false},
         Case{"   /NOSHOWALL -C  ", false, "", std::nullopt, false, true},
         Case{"/noshowall/nocheck", false, "", std::nullopt, true, true},
         Case{"-Cd:\\fido\\a.cfg/scr9", false, "D:\\FIDO\\A.CFG/SCR9", 9, false, false},
