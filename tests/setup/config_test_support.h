@@ -2,8 +2,11 @@
 // Helpers for the tests of the setup's configuration code: a temporary
 // current directory, file fixtures, a language file with recognisable
 // records, and a headless setup context.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "setup/config/language_layout.h"
 #include "setup/config/setup_config.h"
 #include "setup/ui/headless_backend.h"
+#include "setup/ui/keys.h"
 #include "setup/ui/screen.h"
 #include "setup/ui/setup_context.h"
 
@@ -103,10 +107,36 @@ inline void WriteTestLanguageFile(const std::filesystem::path& file) {
   WriteBytes(file, bytes);
 }
 
+// The headless back end that also keeps the screen as it was shown each
+// time a key was read, so a test can look into boxes that close again.
+class RecordingBackend : public HeadlessBackend {
+ public:
+  void Show(const ScreenView& view) override {
+    HeadlessBackend::Show(view);
+    last_ = view.cells;
+  }
+  std::string ReadKey(bool wait) override {
+    std::string key = HeadlessBackend::ReadKey(wait);
+    if (!key.empty()) atKeys.push_back(last_);
+    return key;
+  }
+  // Row `row` (80 characters) of the screen shown when key k (from 0) was read.
+  std::string RowAtKey(std::size_t k, int row) const {
+    std::string text;
+    for (int c = 1; c <= kScreenColumns; ++c)
+      text += static_cast<char>(atKeys.at(k)[(row - 1) * kScreenColumns + c - 1].character);
+    return text;
+  }
+  std::vector<ScreenImage> atKeys;
+
+ private:
+  ScreenImage last_{};
+};
+
 // A headless setup: screen with scripted keys, the language file of the
 // current directory opened, an empty configuration.
 struct HeadlessSetup {
-  HeadlessBackend backend;
+  RecordingBackend backend;
   Screen screen{backend};
   LanguageFile language;
   SetupConfig config;
@@ -119,6 +149,66 @@ struct HeadlessSetup {
     ctx.StartDrive = here.substr(0, 2);
     ctx.StartDirectory = here;
   }
+};
+
+using DialogFn = std::function<void(SetupContext&)>;
+
+// A dialog test: a temporary directory with a test language file, a
+// headless setup, and F1 as a probe of the screen while a dialog is open.
+class DialogTest : public ::testing::Test {
+ protected:
+  DialogTest() {
+    // F1 works as a probe: the help handler records the topic and the
+    // screen as it is at that moment, while the form is still open.
+    s.screen.helpHandler = [this](int topic) {
+      helpTopics.push_back(topic);
+      shots.push_back(s.screen.Cells());
+    };
+  }
+  // Down arrows, e.g. to move to option n of a picker.
+  void Down(int times) {
+    for (int i = 0; i < times; ++i) s.backend.Press(keys::kDown);
+  }
+  void Erase(int count) {
+    for (int i = 0; i < count; ++i) s.backend.Press(keys::kBackspace);
+  }
+  // Runs the dialog after the scripted keys and a final Esc; every key must
+  // have been used.
+  void Run(const DialogFn& form) {
+    s.backend.Press(keys::kEsc);
+    form(s.ctx);
+    EXPECT_EQ(s.backend.KeysLeft(), 0u);
+  }
+  // Text of the screen at the last F1.
+  std::string Shot(int row, int column, int length) const {
+    if (shots.empty()) {
+      ADD_FAILURE() << "no F1 probe was taken";
+      return {};
+    }
+    std::string text;
+    for (int c = column; c < column + length; ++c)
+      text += static_cast<char>(shots.back()[(row - 1) * kScreenColumns + c - 1].character);
+    return text;
+  }
+  const Cell& ShotCell(int row, int column) const {
+    static const Cell none{};
+    if (shots.empty()) {
+      ADD_FAILURE() << "no F1 probe was taken";
+      return none;
+    }
+    return shots.back()[(row - 1) * kScreenColumns + column - 1];
+  }
+  // Text of the screen as it was when the last key was read (the final Esc of Run).
+  std::string AtLastKey(int row, int column, int length) const {
+    if (s.backend.atKeys.empty()) return {};
+    return s.backend.RowAtKey(s.backend.atKeys.size() - 1, row)
+        .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+  }
+
+  TempCwd cwd;
+  HeadlessSetup s;
+  std::vector<int> helpTopics;
+  std::vector<ScreenImage> shots;
 };
 
 }  // namespace setup::testing

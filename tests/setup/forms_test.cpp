@@ -10,47 +10,9 @@
 namespace setup {
 namespace {
 
-using FormFn = void (*)(SetupContext&);
+using FormFn = testing::DialogFn;
 
-class FormsTest : public ::testing::Test {
- protected:
-  FormsTest() {
-    // F1 works as a probe: the help handler records the topic and the
-    // screen as it is at that moment, while the form is still open.
-    s.screen.helpHandler = [this](int topic) {
-      helpTopics.push_back(topic);
-      shots.push_back(s.screen.Cells());
-    };
-  }
-  // Moves to option n of a picker form.
-  void Down(int times) {
-    for (int i = 0; i < times; ++i) s.backend.Press(keys::kDown);
-  }
-  void Erase(int count) {
-    for (int i = 0; i < count; ++i) s.backend.Press(keys::kBackspace);
-  }
-  // Runs the form; every scripted key must have been used.
-  void Run(FormFn form) {
-    s.backend.Press(keys::kEsc);
-    form(s.ctx);
-    EXPECT_EQ(s.backend.KeysLeft(), 0u);
-  }
-  // Text of the screen at the last F1.
-  std::string Shot(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length; ++c)
-      text += static_cast<char>(shots.back()[(row - 1) * kScreenColumns + c - 1].character);
-    return text;
-  }
-  const Cell& ShotCell(int row, int column) const {
-    return shots.back()[(row - 1) * kScreenColumns + column - 1];
-  }
-
-  testing::TempCwd cwd;
-  testing::HeadlessSetup s;
-  std::vector<int> helpTopics;
-  std::vector<ScreenImage> shots;
-};
+using FormsTest = testing::DialogTest;
 
 struct ToggleCase {
   const char* name;
