@@ -112,31 +112,46 @@ void WriteQueueFile(RunState& run, Output& out) {
                                 QueueFileText(common::TodayText(), run.sizeallmsg));
 }
 
-bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
-                         std::string_view senderAddress) {
-  const std::string path = UserFilePath(pathMain);
-  const std::string today = common::TodayText();
-  DropIfOfAnotherDay(path, today);
-  if (!platform::IsRegularFile(path)) {
-    platform::File created = platform::File::Open(path, platform::File::Mode::Write);
+RequesterList::RequesterList(std::string_view pathMain) : path_(UserFilePath(pathMain)) {}
+
+void RequesterList::Load(const std::string& today) {
+  names_.clear();
+  addresses_.clear();
+  DropIfOfAnotherDay(path_, today);
+  if (!platform::IsRegularFile(path_)) {
+    platform::File created = platform::File::Open(path_, platform::File::Mode::Write);
     created.WriteLine(today);
     created.Close();
   }
-  {
-    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-    std::string line;
-    file.ReadLine(line);
-    std::string name;
-    std::string address;
-    while (file.ReadLine(name)) {
-      if (!file.ReadLine(address)) address.clear();
-      if (name == rawFromName || address == senderAddress) return false;
-    }
+  platform::File file = platform::File::Open(path_, platform::File::Mode::Read);
+  std::string line;
+  file.ReadLine(line);
+  std::string name;
+  std::string address;
+  while (file.ReadLine(name)) {
+    names_.insert(name);
+    if (file.ReadLine(address)) addresses_.insert(address);
   }
-  platform::File file = platform::File::Open(path, platform::File::Mode::Append);
-  file.WriteLine(rawFromName);
-  file.WriteLine(senderAddress);
+  date_ = today;
+}
+
+bool RequesterList::RecordOnce(std::string_view rawFromName, std::string_view senderAddress) {
+  const std::string today = common::TodayText();
+  if (date_ != today || !platform::IsRegularFile(path_)) Load(today);
+  const std::string name(rawFromName);
+  const std::string address(senderAddress);
+  if (names_.count(name) != 0 || addresses_.count(address) != 0) return false;
+  platform::File file = platform::File::Open(path_, platform::File::Mode::Append);
+  file.WriteLine(name);
+  file.WriteLine(address);
+  names_.insert(name);
+  addresses_.insert(address);
   return true;
+}
+
+bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
+                         std::string_view senderAddress) {
+  return RequesterList(pathMain).RecordOnce(rawFromName, senderAddress);
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace server {
 
@@ -37,10 +38,26 @@ std::string QueueFileText(std::string_view date, std::int64_t sizeallmsg);
 // The count from line 2 of kelvor.que (0 when it holds no number).
 std::int64_t ParseQueueCount(std::string_view line);
 
-// The once-a-day test with kelvor.usr in `pathMain`: false when the
-// requester (the raw 36-byte name field, or the address) was served today;
-// otherwise records the requester and returns true. Starts a new list when
-// the file is of another day.
+// The once-a-day list kelvor.usr, read once per run (and again when the day
+// changes or the file goes away) so that thousands of requests do not read
+// it thousands of times.
+class RequesterList {
+ public:
+  explicit RequesterList(std::string_view pathMain);
+  // False when the requester (the raw 36-byte name field, or the address)
+  // was served today; otherwise records the requester and returns true.
+  // Starts a new list when the file is of another day.
+  bool RecordOnce(std::string_view rawFromName, std::string_view senderAddress);
+
+ private:
+  void Load(const std::string& today);
+  std::string path_;
+  std::string date_;
+  std::unordered_set<std::string> names_;
+  std::unordered_set<std::string> addresses_;
+};
+
+// One once-a-day test with a list read just for it.
 bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
                          std::string_view senderAddress);
 

@@ -62,7 +62,7 @@ std::string LetterHead(const std::string& f, const std::string& u, const std::st
 }  // namespace
 
 MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
-    : run_(run), settings_(settings), out_(out), index_(settings) {}
+    : run_(run), settings_(settings), out_(out), index_(settings), requesters_(run.PathMain) {}
 
 void MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {
@@ -171,7 +171,7 @@ bool MessageRoad::PassDailyLimit(Letter& letter) {
 bool MessageRoad::PassOnceADay(const Letter& letter) {
   if (!settings_.AnswerOneTime || !settings_.UseQueue) return true;
   const std::string& sender = letter.derived.addresses.SenderAddress;
-  if (RecordRequesterOnce(run_.PathMain, letter.header.fromUserName, sender)) return true;
+  if (requesters_.RecordOnce(letter.header.fromUserName, sender)) return true;
   const auto& t = texts::Texts();
   out_.ShowAndLog(t.letter + letter.fileName + t.from + sender + t.oneTimeSkipped);
   return false;

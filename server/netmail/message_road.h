@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/config/settings.h"
+#include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
@@ -46,6 +47,7 @@ class MessageRoad {
   Output& out_;
   DirectoryIndex index_;
   TemplateCache templates_;
+  RequesterList requesters_;
 };
 
 }  // namespace server

@@ -133,4 +133,17 @@ TEST_F(QueueFileTest, UserListOfAnotherDayStartsAnew) {
   EXPECT_EQ(dir_.Read("kelvor.usr"), "12-13-2026\r\n" + ivan + "\r\n1:234/99\r\n");
 }
 
+TEST_F(QueueFileTest, ListKeptDuringARunStartsAnewWhenTheDayChanges) {
+  std::string ivan = "Ivan Petrov";
+  ivan.resize(36, '\0');
+  server::RequesterList list(dir_.Path());
+  EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
+  EXPECT_FALSE(list.RecordOnce(ivan, "1:234/99"));
+  {
+    reply_test::ScopedEnv midnight("KELVOR_FAKE_TIME", "2026-12-14 00:00:01");
+    EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
+    EXPECT_EQ(dir_.Read("kelvor.usr"), "12-14-2026\r\n" + ivan + "\r\n1:234/99\r\n");
+  }
+}
+
 }  // namespace
