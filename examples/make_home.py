@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the example home of the Kelvor server into examples/home.
+
+Every text file of the home is code page 866 with CR LF line ends, as the
+server reads them; the texts are kept here in UTF-8. The request messages in
+netmail/in are stored netmail messages: a 190-byte header, the kludges INTL
+and MSGID, the body with CR line ends and a final NUL.
+
+Run it again after changing a text; the generated files are committed.
+"""
+import os
+import shutil
+import struct
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+HOME = os.path.join(HERE, "home")
+
+OUR_ADDRESS = (2, 5020, 9999)
+SENDER = (2, 5020, 1)
+
+
+def cp866(text):
+    return text.encode("cp866")
+
+
+def text_file(path, text):
+    """Writes `text` (UTF-8 source, LF lines) as code page 866 with CR LF."""
+    data = cp866(text).replace(b"\n", b"\r\n")
+    write(path, data)
+
+
+def write(path, data):
+    full = os.path.join(HOME, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+CONFIG = """\
+; =====================================================================
+;  kelvor.cfg - the example configuration of the Kelvor netmail robot
+; =====================================================================
+; One setting per line: Key=Value. Everything after ";" is a comment.
+; Keys are case-insensitive; yes/no values are "yes" or "no".
+;
+; Paths. The server changes to each directory through its drive letter,
+; so every directory below starts with a drive. The demo maps drive K:
+; to the directory that holds this home (KELVOR_DRIVE_K), and the home
+; itself is the directory K:\\HOME. Native paths such as /srv/fido/in
+; work as well.
+
+; --- Who the robot is -------------------------------------------------
+Address=2:5020/9999
+; Names the robot answers to (at most 10).
+KvName=Kelvor
+KvName=FileServer
+; Addresses the robot answers for (at most 20).
+KvAddr=2:5020/9999
+; Senders that are never answered (at most 20 each).
+IgnoreAddr=2:5020/666
+IgnoreName=Spam Robot
+Origin=Kelvor example station
+Tearline=Kelvor 5.0
+
+; --- Whom it answers --------------------------------------------------
+; Answer only senders of our own nets (2:5020/...).
+SendOtherHost=no
+; Refuse mail that came through a gate.
+AllowGate=no
+IgnoreNoKvAddr=no
+; Compare the addressee with KvName without regard to case.
+IgnoreCase=yes
+; Explain refusals with the KvWrong template.
+ReplyWrong=yes
+; Accept mail without INTL when its MSGID names the sender.
+UseMSGID=yes
+
+; --- Netmail directories ----------------------------------------------
+NetmailIn=K:\\HOME\\NETMAIL\\IN
+NetmailOut=K:\\HOME\\NETMAIL\\OUT
+QueueNetmail=K:\\HOME\\NETMAIL\\QUEUE
+; Where long topics are cut into parts.
+TempPath=K:\\HOME\\TEMP
+; Mark answered requests instead of deleting them.
+KillProcessed=no
+
+; --- Templates (in the home directory) --------------------------------
+KvMsg=kvmsg.tpl
+KvWrong=kvwrong.tpl
+KvHelp=kvhelp.tpl
+KvList=kvlist.tpl
+KvTopic=kvtopic.tpl
+KvQueueMsg=kvqueue.tpl
+FaqList=faqlist.txt
+; A prepared file list, attached for %list. Without it %list is answered
+; with the KvList template and its @kvlist macro.
+;FileList=allfiles.lst
+
+; --- File areas ---------------------------------------------------------
+; FilePath=directory 'area name' (at most 1000 with IncludeFilePath).
+FilePath=K:\\HOME\\FILES\\SOFT 'Программы'
+FilePath=K:\\HOME\\FILES\\DOCS 'Документы'
+; Further directories, one a line, kept by another program.
+;IncludeFilePath=dirs.lst
+; The description file in every file area.
+KvIndex=files.bbs
+; Put the descriptions of each area into the %list answer.
+InsertBBSList=yes
+LimitList=no
+; Largest file sent, in kilobytes.
+MaxFileSize=1024
+
+; --- FAQ topics -----------------------------------------------------------
+TopicPath=K:\\HOME\\FAQ 'Вопросы и ответы'
+; Topics longer than this many bytes are sent in parts.
+MaxTopicSize=1000
+; Faq&File: files and topics, File: files only, Faq: topics only.
+ServerMode=Faq&File
+
+; --- Daily limits -----------------------------------------------------------
+UseQueue=yes
+; Bytes sent per day, in kilobytes (0: no limit).
+MaxDaySize=4096
+AnswerQueue=yes
+AnswerOneTime=no
+
+; --- Statistics and log -------------------------------------------------------
+GenerateStat=yes
+StatFile=kelvor.sta
+CreateLog=yes
+LogName=kelvor.log
+; 0 and 1: normal, 2: more, 3: everything.
+LogLevel=2
+; The log is renamed to kelvor.bak once it is longer than this (bytes).
+MaxLogSize=200000
+
+; --- Debugging ------------------------------------------------------------------
+; Debug=yes followed by OverwriteDebug writes debug.res while this file is read.
+Debug=no
+OverwriteDebug=yes
+; Stop at an unknown key or a missing list file.
+ExitOnUnknownVar=yes
+;NextCfg=
+"""
+
+KVMSG = """\
+Привет, @name!
+
+Вы запросили у @kvnm файл @file - он прикреплен к этому письму.
+
+Описание файла:
+@desc
+Отправлено @date в @time с адреса @addr.
+"""
+
+KVWRONG = """\
+Привет, @name!
+
+Ваш запрос "@file" не выполнен:
+    @reas
+
+Пошлите письмо к @kvnm на @addr с темой %help, и вы получите справку.
+"""
+
+KVHELP = """\
+Привет, @name!
+
+Это файловый и FAQ сервер @kvnm на @addr.
+Запрос пишется в теме письма к @kvnm, один запрос в письме:
+
+  имя_файла   - прислать файл из файловых областей
+  имя_темы    - прислать тему FAQ (длинные темы приходят частями)
+  %list       - список файловых областей с описаниями файлов
+  %faqs       - список тем FAQ
+  %ver        - версия сервера
+  %stat       - кто и сколько запрашивал сегодня
+  %help       - эта справка
+
+Справка послана @date в @time.
+"""
+
+KVLIST = """\
+Привет, @name!
+
+Файловые области @kvnm на @addr:
+@kvlist
+Чтобы получить файл, напишите его имя в теме письма к @kvnm.
+"""
+
+KVTOPIC = """\
+Привет, @name!
+
+Тема FAQ: @file   @part
+------------------------------------------------------------------------
+@topic
+------------------------------------------------------------------------
+Отправлено @date в @time.
+"""
+
+KVQUEUE = """\
+Привет, @name!
+
+Дневной лимит отправки @kvnm исчерпан. Ваш запрос "@file" поставлен
+в очередь и будет выполнен в один из следующих дней.
+"""
+
+FAQLIST = """\
+Темы FAQ, которые знает сервер (имя темы пишется в теме письма):
+
+  intro.txt     - что такое этот сервер
+  history.txt   - краткая история сети FidoNet (длинная, приходит частями)
+"""
+
+INTRO = """\
+Этот сервер отвечает на запросы, написанные в теме письма.
+Файлы приходят прикрепленными к ответу, темы FAQ - текстом письма.
+"""
+
+HISTORY_PARAGRAPHS = [
+    "FidoNet появилась в 1984 году как сеть электронных досок объявлений, "
+    "которые по ночам звонили друг другу и передавали почту.",
+    "Адрес узла записывается как зона:сеть/узел.пойнт, например 2:5020/9999. "
+    "Зона 2 - Европа, сеть 5020 - Москва.",
+    "Нетмейл - это личная почта между узлами. Каждое письмо хранится в "
+    "отдельном файле *.msg с заголовком длиной 190 байт.",
+    "Роботы вроде этого сервера читают входящий нетмейл, находят в теме "
+    "письма запрос и отвечают на него новым письмом.",
+    "Файл к ответу прикрепляется так: в теме письма стоит путь к файлу, "
+    "а мейлер, увидев признак FileAttached, отправляет файл вместе с письмом.",
+    "Длинные тексты режутся на части, чтобы каждое письмо оставалось "
+    "небольшим: старые мейлеры и тоссеры не любили больших писем.",
+]
+
+
+def history_text():
+    lines = []
+    for round_ in range(3):
+        for i, p in enumerate(HISTORY_PARAGRAPHS, 1):
+            lines.append("%d.%d. %s" % (round_ + 1, i, p))
+            lines.append("")
+    return "\n".join(lines)
+
+
+README = """\
+Kelvor example file area
+========================
+This is a plain text file that the robot sends as a file attach.
+Request it by writing readme.txt in the subject of a netmail to Kelvor.
+"""
+
+FIDONET_DOC = """\
+Как написать запрос роботу Kelvor
+---------------------------------
+Кому: Kelvor, 2:5020/9999
+Тема: имя файла или темы, например readme.txt
+"""
+
+SOFT_BBS = """\
+readme.txt   О файловой области примеров
+kvtools.zip  Утилиты для работы с нетмейлом
+             (архив ZIP, пример длинного описания
+             в нескольких строках)
+"""
+
+DOCS_BBS = """\
+request.txt  Как написать запрос роботу
+"""
+
+
+def tools_zip():
+    path = os.path.join(HOME, "files", "soft", "kvtools.zip")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        info = zipfile.ZipInfo("kvtools.txt", date_time=(2026, 12, 1, 12, 0, 0))
+        z.writestr(info, "Netmail tools would live here.\r\n" * 20)
+
+
+def msg(from_name, to_name, subject, body_lines, number, msgid):
+    """One stored request message from SENDER to OUR_ADDRESS."""
+    def field(text, width):
+        data = cp866(text)[: width - 1]
+        return data + b"\0" * (width - len(data))
+
+    header = b"".join([
+        field(from_name, 36),
+        field(to_name, 36),
+        field(subject, 72),
+        field("13 Dec 26  10:00:%02d" % number, 20),
+        struct.pack("<13H",
+                    0,                # timesRead
+                    OUR_ADDRESS[2],   # destNode
+                    SENDER[2],        # origNode
+                    0,                # cost
+                    SENDER[1],        # origNet
+                    OUR_ADDRESS[1],   # destNet
+                    OUR_ADDRESS[0],   # destZone
+                    SENDER[0],        # origZone
+                    0,                # destPoint
+                    0,                # origPoint
+                    0,                # replyTo
+                    1 | 256,          # attribute: Private, Local
+                    0),               # nextReply
+    ])
+    assert len(header) == 190
+    ours = "%d:%d/%d" % OUR_ADDRESS
+    sender = "%d:%d/%d" % SENDER
+    body = b"\x01INTL " + cp866(ours + " " + sender) + b"\r"
+    body += b"\x01MSGID: " + cp866("%s %08x" % (sender, msgid)) + b"\r"
+    for line in body_lines:
+        body += cp866(line) + b"\r"
+    body += b"\r--- Example editor\r * Origin: Example point (" + cp866(sender) + b")\r\0"
+    write(os.path.join("netmail", "in", "%d.msg" % number), header + body)
+
+
+REQUESTS = [
+    # (to, subject, body)
+    ("Kelvor", "readme.txt", ["Пришлите, пожалуйста, файл."]),
+    ("kelvor", "intro.txt", ["Короткая тема FAQ."]),
+    ("FileServer", "history.txt please", ["Длинная тема FAQ, придет частями."]),
+    ("Kelvor", "%HELP", ["Как с вами работать?"]),
+    ("Kelvor", "%list", ["Что у вас есть?"]),
+    ("Kelvor", "nothere.zip", ["Такого файла нет - придет отказ."]),
+]
+
+
+def main():
+    if os.path.isdir(HOME):
+        shutil.rmtree(HOME)
+    text_file("kelvor.cfg", CONFIG)
+    text_file("kvmsg.tpl", KVMSG)
+    text_file("kvwrong.tpl", KVWRONG)
+    text_file("kvhelp.tpl", KVHELP)
+    text_file("kvlist.tpl", KVLIST)
+    text_file("kvtopic.tpl", KVTOPIC)
+    text_file("kvqueue.tpl", KVQUEUE)
+    text_file("faqlist.txt", FAQLIST)
+    text_file(os.path.join("faq", "intro.txt"), INTRO)
+    text_file(os.path.join("faq", "history.txt"), history_text())
+    text_file(os.path.join("files", "soft", "readme.txt"), README)
+    text_file(os.path.join("files", "soft", "files.bbs"), SOFT_BBS)
+    text_file(os.path.join("files", "docs", "request.txt"), FIDONET_DOC)
+    text_file(os.path.join("files", "docs", "files.bbs"), DOCS_BBS)
+    tools_zip()
+    for n, (to, subject, body) in enumerate(REQUESTS, 1):
+        msg("Ivan Petrov", to, subject, body, n, 0x1a2b3c00 + n)
+    # Directories the server writes into; git keeps them through these files.
+    for d in (("netmail", "out"), ("netmail", "queue"), ("temp",)):
+        write(os.path.join(*d, ".keep"), b"")
+
+
+if __name__ == "__main__":
+    main()

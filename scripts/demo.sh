@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds Kelvor and runs the server once on a copy of the example home
+# (examples/home) in a fresh temporary directory, then shows what it did:
+# the exit code, the log and the reply messages it wrote.
+#
+# The example configuration writes its paths with drive K:, which is mapped
+# to the temporary directory that holds the copied home (K:\HOME).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+BUILD_DIR=${BUILD_DIR:-build}
+
+scripts/install-deps.sh
+BUILD_DIR="$BUILD_DIR" scripts/build.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
+cp -r examples/home "$work/home"
+home="$work/home"
+
+echo
+echo "=== Running the server in $home"
+echo "=== Requests waiting in netmail/in:"
+python3 "$repo/examples/show_messages.py" "$home"/netmail/in/*.msg | grep -E '^(File|From|To|Subject):' || true
+echo
+set +e
+(cd "$home" && KELVOR_DRIVE_K="$work" KELVOR_HOME="$home" "$repo/$BUILD_DIR/kelvor" </dev/null)
+code=$?
+set -e
+
+echo
+echo "=== Exit code: $code (1: something was sent today, 0: nothing sent, 4/5: errors)"
+echo
+echo "=== Log (kelvor.log):"
+if [ -f "$home/kelvor.log" ]; then
+  iconv -f CP866 -t UTF-8 "$home/kelvor.log" | tr -d '\r'
+else
+  echo "(no log written)"
+fi
+
+echo
+echo "=== Replies written to netmail/out:"
+shopt -s nullglob
+replies=("$home"/netmail/out/*.msg)
+if [ ${#replies[@]} -eq 0 ]; then
+  echo "(none)"
+else
+  python3 "$repo/examples/show_messages.py" "${replies[@]}"
+fi
+
+echo
+echo "=== Other files the run left in the home:"
+for f in kelvor.que kelvor.sta debug.res; do
+  if [ -f "$home/$f" ]; then
+    echo "--- $f"
+    iconv -f CP866 -t UTF-8 "$home/$f" | tr -d '\r'
+  fi
+done
+ls "$home/temp" | grep -v '^\.keep$' | sed 's/^/--- temp\//' || true
+echo
+echo "The demo home stays in $work for a closer look."
