@@ -73,7 +73,9 @@ struct ReplyEnvelope {
 
 // One reply message being written. Start it, stream the reply text with
 // Write, then Commit. A writer destroyed without Commit removes its
-// temporary file and leaves nothing in NetmailOut.
+// temporary file and leaves nothing in NetmailOut. The envelope must outlive
+// the writer. Write one message at a time per output directory: the
+// temporary name (kelvor.$rp) is the same for every writer.
 class ReplyWriter {
  public:
   // Creates the temporary file in `netmailOut` and writes the header (with
