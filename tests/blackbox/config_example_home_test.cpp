@@ -1,0 +1,64 @@
+// The bundled example home (examples/home) works when copied anywhere: the
+// server answers every request message in it.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/blackbox/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Word(const std::string& msg, std::size_t offset) {
+  return static_cast<unsigned char>(msg[offset]) |
+         (static_cast<unsigned char>(msg[offset + 1]) << 8);
+}
+
+std::string Field(const std::string& msg, std::size_t offset, std::size_t width) {
+  const std::string f = msg.substr(offset, width);
+  return f.substr(0, f.find('\0'));
+}
+
+TEST(ExampleHome, EveryRequestIsAnswered) {
+  blackbox::TempHome work;
+  fs::copy(fs::path(blackbox::SourceDir()) / "examples" / "home", work / "home",
+           fs::copy_options::recursive);
+  const fs::path home = work / "home";
+  const blackbox::RunResult r =
+      blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, home,
+                    {{"KELVOR_HOME", home.string()}, {"KELVOR_DRIVE_K", work.path().string()}});
+  ASSERT_EQ(r.exitCode, 1) << r.out;
+
+  // Subjects of the replies, by kind of answer.
+  std::vector<std::string> textReplies;
+  std::vector<std::string> attaches;
+  for (const auto& entry : fs::directory_iterator(home / "netmail" / "out")) {
+    if (entry.path().extension() != ".msg") continue;
+    const std::string msg = work.Read(fs::relative(entry.path(), work.path()).string());
+    ASSERT_GE(msg.size(), 190u);
+    const std::string subject = Field(msg, 72, 72);
+    if (Word(msg, 186) == 401) {
+      attaches.push_back(subject);
+    } else {
+      EXPECT_EQ(Word(msg, 186), 385) << subject;
+      textReplies.push_back(subject);
+    }
+    EXPECT_EQ(msg.back(), '\0');
+  }
+  EXPECT_EQ(attaches, (std::vector<std::string>{(home / "files" / "soft" / "readme.txt").string()}));
+  std::sort(textReplies.begin(), textReplies.end());
+  EXPECT_EQ(textReplies,
+            (std::vector<std::string>{"%HELP", "%list", "history.txt please",
+                                      "history.txt please", "history.txt please", "intro.txt",
+                                      "nothere.zip"}));
+  const std::string log = blackbox::FromCp866(work.Read("home/kelvor.log"));
+  EXPECT_NE(log.find("Запрошенный файл 'nothere.zip' не был найден в системе"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("--==-->  Orm Kelvor завершил работу успешно"), std::string::npos) << log;
+}
+
+}  // namespace
