@@ -159,8 +159,14 @@ struct Terminal::Impl {
       cursesFg = kCursesBase[fg & 7];
       if (fg >= 8) attrs |= A_BOLD;
     }
-    if (brownWhite && bg == kBrown) {
-      cursesBg = sixteen ? static_cast<short>(COLOR_WHITE + 8) : COLOR_WHITE;
+    if (brownWhite && bg == kBrown && sixteen) {
+      cursesBg = static_cast<short>(COLOR_WHITE + 8);
+    } else if (brownWhite && bg == kBrown) {
+      // Eight colours have no bright background: reversed bold white shows
+      // one on most terminals, and differs from light grey on the others.
+      cursesBg = cursesFg;
+      cursesFg = COLOR_WHITE;
+      attrs = A_REVERSE | A_BOLD;
     } else {
       cursesBg = kCursesBase[bg];
     }
