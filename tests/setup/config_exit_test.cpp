@@ -101,6 +101,18 @@ TEST_F(ExitDialogTest, BackupThatCannotBeReplacedTakesTheFailurePath) {
   EXPECT_EQ(s.config.KvMsg, "old.tpl");
 }
 
+TEST_F(ExitDialogTest, FileInAMissingDirectoryTakesTheFailurePath) {
+  s.ctx.configName = "nodir\\kelvor.cfg";
+  s.config.KvMsg = "kept in memory";
+  // "y"; the re-read finds neither file nor backup (a key for that box), then
+  // a key for the warning.
+  s.backend.Press({"y", "x", "x"});
+  EXPECT_EQ(Exit(), -1);
+  EXPECT_EQ(s.backend.KeysLeft(), 0u);
+  EXPECT_EQ(s.config.KvMsg, "kept in memory");
+  EXPECT_FALSE(Exists("nodir"));
+}
+
 TEST_F(ExitDialogTest, WriteItemWritesWithoutBackupAndGoesOn) {
   WriteBytes("kelvor.cfg", oldCfg);
   s.config.Origin = "Station";
