@@ -238,8 +238,10 @@ struct Terminal::Impl {
       case KEY_DOWN: return Extended(80);
       case KEY_LEFT: return Extended(75);
       case KEY_RIGHT: return Extended(77);
-      case KEY_HOME: return Extended(71);
-      case KEY_END: return Extended(79);
+      case KEY_HOME:
+      case KEY_FIND: return Extended(71);
+      case KEY_END:
+      case KEY_SELECT: return Extended(79);
       case KEY_PPAGE: return Extended(73);
       case KEY_NPAGE: return Extended(81);
       case KEY_IC: return Extended(82);
