@@ -80,11 +80,20 @@ TEST_F(KelconfPlainTest, InputThatEndsReachesTheErrorTrapWithFive) {
   EXPECT_TRUE(Contains(r.out, RecordText(lng_, 462))) << r.out;  // its last item
 }
 
-TEST_F(KelconfPlainTest, UsageBoxShowsTheFileNamedWithC) {
+TEST_F(KelconfPlainTest, KeysOfStandardInputReachTheUsageBox) {
   home_.Write("OTHER.CFG", kConfig);
-  const auto r = Run({"-cother.cfg"}, "k3");
-  EXPECT_EQ(r.exitCode, 5);
-  EXPECT_TRUE(Contains(r.out, "Processing file: 'OTHER.CFG'")) << r.out;
+  // Each way ends in the Usage box of the KelConf menu; then the input ends.
+  const std::vector<std::string> ways = {
+      "k3",
+      "k\x1b[B\x1b[B\r",                       // arrows as a terminal sends them
+      "\x1b[B\x1bOB\x1bOB\n",                   // Down opens; application mode; LF is Enter
+      "\x1b[C\x1b[D\x1b[B\x1b[A\x1b[A\x1b[A\x1b[A\r",  // over System and back; Up wraps
+  };
+  for (const std::string& keys : ways) {
+    const auto r = Run({"-cother.cfg"}, keys);
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_TRUE(Contains(r.out, "Processing file: 'OTHER.CFG'")) << r.out;
+  }
 }
 
 TEST_F(KelconfPlainTest, LanguageFileFailuresEndWithTwo) {
