@@ -1,14 +1,12 @@
 #include "server/config/config_reader.h"
 
-#include <cstddef>
-
 #include "common/config_line.h"
 #include "common/number_format.h"
-#include "platform/file.h"
 #include "platform/keyboard.h"
 #include "server/config/config_keys.h"
 #include "server/config/config_texts.h"
 #include "server/config/debug_file.h"
+#include "server/config/text_file_lines.h"
 #include "server/startup/path_checks.h"
 #include "server/startup/program_end.h"
 
@@ -17,9 +15,6 @@ namespace server {
 namespace {
 
 constexpr int kReadConfigRegion = 900;
-// Longer lines are cut here (the rest of the physical line is skipped), so a
-// damaged file cannot make the reader hold megabytes per line.
-constexpr std::size_t kMaxLineLength = 32767;
 constexpr int kExitConfigError = 4;
 constexpr int kExitNormal = 0;
 
@@ -109,7 +104,7 @@ void ReadConfig(const std::string& name, RunState& run, Settings& settings, Outp
     out.Show(t.fileWord + name + t.notFound);
     throw ProgramEnd(kExitNormal);
   }
-  platform::File file = platform::File::Open(name, platform::File::Mode::Read);
+  TextFileLines file(name);
   // Every table is filled afresh from entry 1.
   settings.KvName.clear();
   settings.KvAddr.clear();
@@ -120,7 +115,7 @@ void ReadConfig(const std::string& name, RunState& run, Settings& settings, Outp
   LineReader reader(name, run, settings, out);
   std::string raw;
   long long lineNumber = 0;
-  while (file.ReadLine(raw, kMaxLineLength)) reader.Read(raw, ++lineNumber);
+  while (file.Next(raw)) reader.Read(raw, ++lineNumber);
   file.Close();
   if (run.nf1.IsOpen()) {
     run.nf1.WriteLine("");

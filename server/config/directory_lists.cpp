@@ -1,18 +1,16 @@
 #include "server/config/directory_lists.h"
 
 #include "common/text.h"
-#include "platform/file.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "server/config/config_texts.h"
+#include "server/config/text_file_lines.h"
 #include "server/startup/path_checks.h"
 #include "server/startup/error_trap.h"
 
 namespace server {
 
 namespace {
-
-constexpr std::size_t kMaxLineLength = 32767;
 
 std::string WithoutTrailingBackslash(std::string s) {
   if (!s.empty() && s.back() == '\\') s.pop_back();
@@ -53,10 +51,9 @@ std::optional<std::string> IncludeListLine(std::string_view raw) {
 }
 
 void ReadIncludeFilePath(Settings& settings, Output& out) {
-  platform::File file =
-      platform::File::Open(settings.IncludeFilePath, platform::File::Mode::Read);
+  TextFileLines file(settings.IncludeFilePath);
   std::string raw;
-  while (file.ReadLine(raw, kMaxLineLength)) {
+  while (file.Next(raw)) {
     std::optional<std::string> directory = IncludeListLine(raw);
     if (!directory) continue;
     if (settings.FilePath.size() >= static_cast<std::size_t>(kMaxPathEntries)) {

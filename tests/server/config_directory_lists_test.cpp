@@ -94,6 +94,12 @@ TEST_F(IncludeFile, EntriesFollowTheConfiguredOnesWithoutDescriptions) {
   EXPECT_EQ(Directories(), "[c:\\conf|conf][C:\\FILES\\A|][D:\\Files\\B|]");
 }
 
+TEST_F(IncludeFile, CtrlZEndsTheList) {
+  Write("dirs.lst", "c:\\a\r\nc:\\b\x1a\r\nc:\\c\r\n");
+  server::ReadIncludeFilePath(settings_, *out_);
+  EXPECT_EQ(Directories(), "[c:\\a|][c:\\b|]");
+}
+
 TEST_F(IncludeFile, ThousandDirectoriesInAllAndNoMore) {
   for (int i = 1; i <= 998; ++i) settings_.FilePath.push_back({"c:\\f" + std::to_string(i), ""});
   Write("dirs.lst", "c:\\x1\r\nc:\\x2\r\n");

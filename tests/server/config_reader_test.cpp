@@ -273,7 +273,9 @@ TEST_F(ConfigReader, BinaryGarbageIsReportedNotFatal) {
   unsigned state = 12345;
   for (int i = 0; i < 20000; ++i) {
     state = state * 1103515245u + 12345u;
-    garbage += static_cast<char>((state >> 16) & 0xFF);
+    const char byte = static_cast<char>((state >> 16) & 0xFF);
+    // Ctrl-Z would end the file early (see the test below).
+    garbage += byte == '\x1a' ? 'z' : byte;
   }
   EXPECT_EQ(ReadBytes(garbage + "\r\nKvName=Robot\r\n"), std::nullopt);
   ASSERT_FALSE(settings_.KvName.empty());
@@ -281,6 +283,21 @@ TEST_F(ConfigReader, BinaryGarbageIsReportedNotFatal) {
   const Lines debug = DebugLines();
   ASSERT_GE(debug.size(), 2u);
   EXPECT_EQ(debug.back(), "Все в порядке");
+}
+
+TEST_F(ConfigReader, CtrlZEndsTheFileAsOnDos) {
+  const std::vector<std::string> configs = {
+      "KvName=A\r\nKvName=B\x1a\r\nColour=x\r\n",
+      "KvName=A\r\nKvName=B\r\n\x1a",
+      "KvName=A\r\nKvName=B\r\n\x1a\x1a\x1a" "Colour=x",
+  };
+  for (const auto& config : configs) {
+    TearDown();
+    SetUp();
+    EXPECT_EQ(ReadBytes(config), std::nullopt);
+    EXPECT_EQ(settings_.KvName, (Lines{"A", "B"}));
+    EXPECT_EQ(DebugLines(), kAllRight);
+  }
 }
 
 TEST_F(ConfigReader, CodePage866LettersInValuesAreKeptAsBytes) {
