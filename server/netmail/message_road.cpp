@@ -94,6 +94,7 @@ bool MessageRoad::Accept(Letter& letter) {
   bool matched = false;
   for (std::size_t i = 0; i < settings_.KvName.size() && !matched; ++i) {
     const std::string& entry = settings_.KvName[i];
+    if (entry.empty()) continue;  // an unset entry matches nothing
     matched = settings_.IgnoreCase ? common::UpperAscii(entry) == common::UpperAscii(letter.toName)
                                    : entry == letter.toName;
     if (matched) letter.kvName = i;
