@@ -223,17 +223,15 @@ std::string AskYesNo(Screen& screen, std::string_view prompt) {
   return std::string(1, answer);
 }
 
-void ShowErrorBox(Screen& screen, std::string_view message) {
+void ShowWrongName(Screen& screen) {
   screen.SaveScreen(6);
   screen.SetColour(4, 2);
   DrawWindow(screen, 16, 27, 2, 24, 4, 2, " Error ");
   screen.SetColour(4, 2);
-  PrintCentered(screen, message);
+  PrintCentered(screen, "Wrong Name");  // on row 17, where the window left the cursor
   screen.WaitKey();
   screen.RestoreScreen(6);
 }
-
-void ShowWrongName(Screen& screen) { ShowErrorBox(screen, "Wrong Name"); }
 
 int PickOption(Screen& screen, int top, int left, int width, int count, int& current,
                int& previous) {

@@ -32,8 +32,6 @@ std::string AskYesNo(Screen& screen, std::string_view prompt);
 
 // The "Wrong Name" error box; waits for a key and restores the screen.
 void ShowWrongName(Screen& screen);
-// An error box like ShowWrongName with another message (centred on row 17).
-void ShowErrorBox(Screen& screen, std::string_view message);
 
 // Vertical picker over `count` rows drawn at top..top+count-1. Returns the
 // chosen item, or 0 for Esc; current and previous are kept for the caller.
