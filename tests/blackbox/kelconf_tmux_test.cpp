@@ -223,7 +223,14 @@ TEST_F(KelconfTmuxTest, CommandShellFromTheBarRestoresTheScreen) {
   ASSERT_TRUE(tmux.WaitFor("Orm KELVOR; Setup 5.0a"));
   EXPECT_FALSE(Contains(tmux.Screen(), "Enter the command"));
   EXPECT_EQ(home_.Read("shell.txt"), "shell-ran-here\n");
-  tmux.Keys({"Escape"});
+  // From the KelConf menu (item 5) the open menu comes back.
+  tmux.Keys({"k", "5"});
+  ASSERT_TRUE(tmux.WaitFor("Enter the command 'EXIT' to return to KelConf."));
+  EXPECT_FALSE(Contains(tmux.Screen(), RecordText(lng_, 457)));
+  tmux.Keys({"exit", "Enter"});
+  ASSERT_TRUE(tmux.WaitFor(RecordText(lng_, 457)));
+  EXPECT_TRUE(Contains(tmux.Screen(), RecordText(lng_, 462)));
+  tmux.Keys({"Escape", "Escape"});
   ASSERT_TRUE(tmux.WaitFor("Save changes ? Y/N"));
   tmux.Keys({"n"});
   EXPECT_EQ(tmux.ExitCode(), 0);
