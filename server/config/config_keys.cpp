@@ -85,11 +85,13 @@ KeyOutcome Kilobytes(const common::ConfigLine& line, std::int64_t& target,
   const auto tooLarge = [&unitLine] {
     return Invalid({std::string(), config_texts::Get().sizeOver2Gb, unitLine});
   };
-  if (common::ParseNumberValue(line.valueLower) > kMax + 1.0) return tooLarge();
-  const auto n = NumberWithin(line.valueLower, kInt32Min / 1024.0, kMax + 1.0);
-  if (!n) return Invalid();
-  if (*n > common::kMaxKilobytes) return tooLarge();
-  target = *n * 1024;
+  const double kilobytes = common::ParseNumberValue(line.valueLower);
+  if (kilobytes > kMax) return tooLarge();
+  // The kilobytes are multiplied before rounding, so a fraction written by
+  // the setup program (1.5 for 1536 bytes) reads back to the same bytes.
+  const double bytes = kilobytes * 1024.0;
+  if (!(bytes >= kInt32Min - 0.5)) return Invalid();
+  target = common::RoundHalfEven(bytes);
   return Stored();
 }
 

@@ -72,8 +72,10 @@ TEST(ConfigKeys, EveryKeyStoresItsValueInItsForm) {
       {"LimitList=yes", [](auto& s) { return Flag(s.LimitList); }, "-1"},
       {"MaxFileSize=100", [](auto& s) { return Num(s.MaxFileSize); }, "102400"},
       {"MaxFileSize=2097151", [](auto& s) { return Num(s.MaxFileSize); }, "2147482624"},
-      {"MaxFileSize=2.5", [](auto& s) { return Num(s.MaxFileSize); }, "2048"},
-      {"MaxFileSize=3.5", [](auto& s) { return Num(s.MaxFileSize); }, "4096"},
+      // fractions of a kilobyte are kept to the byte, as the setup writes them
+      {"MaxFileSize=2.5", [](auto& s) { return Num(s.MaxFileSize); }, "2560"},
+      {"MaxFileSize=1.5009765625", [](auto& s) { return Num(s.MaxFileSize); }, "1537"},
+      {"MaxDaySize=.0009765625", [](auto& s) { return Num(s.MaxDaySize); }, "1"},
       {"MaxTopicSize=100", [](auto& s) { return Num(s.MaxTopicSize); }, "100"},
       {"MaxTopicSize=abc", [](auto& s) { return Num(s.MaxTopicSize); }, "0"},
       {"MaxTopicSize=12kb", [](auto& s) { return Num(s.MaxTopicSize); }, "12"},
