@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""Measures the Kelvor server on a large home and prints a table.
+
+    run_bench.py --work DIR --kelvor PATH [--runs 5] [--callgrind]
+
+DIR holds the home made by make_bench_home.py. Every case runs --runs times,
+the cases interleaved so that a change of machine load hits them alike; the
+table gives the median wall time and the peak memory (maximum resident set
+size reported by /usr/bin/time -v).
+
+Cases:
+  kelvor    3000 requests against 1000 file directories (the scale run),
+            against 10 and 100 directories, and 300 and 1000 requests
+            against 1000 directories (growth);
+  crashmail tossing the same 3000 requests from packets into a *.msg
+            netmail directory (the tosser writes as many message files as
+            the server reads);
+  copy      a plain copy of the 3000 request files (the I/O floor).
+
+After the runs the replies of the scale run are checked: a sample of its
+requests is processed again alone in a small run, and the replies (apart from
+the random serial of their MSGID) and the marked requests must be the same.
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+FAKE_TIME = "2026-12-13 10:00:00"
+TIME = "/usr/bin/time"
+
+CONFIG = """\
+Address=2:5020/9999
+KvName=Kelvor
+KvName=FileServer
+KvAddr=2:5020/9999
+IgnoreAddr=2:5020/666
+IgnoreName=Spam Robot
+Origin=Kelvor benchmark station
+Tearline=Kelvor 5.0
+SendOtherHost=no
+AllowGate=no
+IgnoreNoKvAddr=no
+IgnoreCase=yes
+ReplyWrong=yes
+UseMSGID=no
+NetmailIn=K:\\{home}\\NETMAIL\\IN
+NetmailOut=K:\\{home}\\NETMAIL\\OUT
+QueueNetmail=K:\\{home}\\NETMAIL\\QUEUE
+TempPath=K:\\{home}\\TEMP
+KillProcessed=no
+KvMsg=kvmsg.tpl
+KvWrong=kvwrong.tpl
+KvHelp=kvhelp.tpl
+KvList=kvlist.tpl
+KvTopic=kvtopic.tpl
+KvQueueMsg=kvqueue.tpl
+FaqList=faqlist.txt
+{filepaths}
+KvIndex=files.bbs
+InsertBBSList=no
+LimitList=no
+MaxFileSize=64
+{topicpaths}
+MaxTopicSize=4000
+ServerMode=Faq&File
+UseQueue=yes
+MaxDaySize=1000000
+AnswerQueue=yes
+AnswerOneTime=no
+GenerateStat=yes
+StatFile=kelvor.sta
+CreateLog=yes
+LogName=kelvor.log
+LogLevel=2
+MaxLogSize=100000000
+Debug=no
+OverwriteDebug=yes
+ExitOnUnknownVar=yes
+"""
+
+CRASHMAIL_PREFS = """\
+SYSOP "Robot Sysop"
+LOGFILE "{cm}/crashmail.log"
+LOGLEVEL 1
+STATSFILE "{cm}/crashmail.stats"
+DEFAULTZONE 2
+INBOUND "{cm}/inbound"
+OUTBOUND "{cm}/outbound"
+TEMPDIR "{cm}/tmp"
+CREATEPKTDIR "{cm}/tmp"
+PACKETDIR "{cm}/outbound"
+FORCEINTL
+NOROUTE
+AKA 2:5020/9999
+DOMAIN "FidoNet"
+NETMAIL "NETMAIL" 2:5020/9999 MSG "{cm}/netmail"
+AREA "BAD" 2:5020/9999 MSG "{cm}/bad"
+"""
+
+
+def chosen_dirs(count, total=1000):
+    """`count` directories spread evenly over d0001..d1000 (the hot ones among them)."""
+    step = total // count
+    return [step * k for k in range(1, count + 1)]
+
+
+# ----------------------------------------------------------------- homes
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n").encode("cp866")
+
+
+def fresh_dir(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+
+
+def make_server_home(work, name, dirs):
+    home = os.path.join(work, name)
+    fresh_dir(home)
+    for sub in ("netmail/in", "netmail/out", "netmail/queue", "temp"):
+        os.makedirs(os.path.join(home, sub))
+    for t in os.listdir(os.path.join(work, "templates")):
+        shutil.copy(os.path.join(work, "templates", t), home)
+    filepaths = "\n".join("FilePath=K:\\FILES\\D%04d 'Область %d'" % (d, d)
+                          for d in chosen_dirs(dirs))
+    topicpaths = "\n".join("TopicPath=K:\\FAQ\\T%03d 'Темы %d'" % (t, t) for t in range(1, 101))
+    cfg = CONFIG.format(home=name.upper(), filepaths=filepaths, topicpaths=topicpaths)
+    with open(os.path.join(home, "kelvor.cfg"), "wb") as f:
+        f.write(crlf(cfg))
+    return home
+
+
+def reset_server_home(home, requests, names):
+    """Empty netmail directories and logs; `names` of `requests` copied in."""
+    for sub in ("netmail/in", "netmail/out", "netmail/queue", "temp"):
+        fresh_dir(os.path.join(home, sub))
+    for f in ("kelvor.log", "kelvor.bak", "kelvor.sta", "kelvor.que", "kelvor.usr"):
+        if os.path.exists(os.path.join(home, f)):
+            os.remove(os.path.join(home, f))
+    dest = os.path.join(home, "netmail", "in")
+    for n in names:
+        shutil.copyfile(os.path.join(requests, n), os.path.join(dest, n))
+
+
+def make_crashmail_home(work):
+    cm = os.path.join(work, "crashmail")
+    fresh_dir(cm)
+    with open(os.path.join(cm, "crashmail.prefs"), "w") as f:
+        f.write(CRASHMAIL_PREFS.format(cm=cm))
+    return cm
+
+
+def reset_crashmail_home(cm, packets):
+    for sub in ("inbound", "outbound", "tmp", "netmail", "bad", "toss"):
+        fresh_dir(os.path.join(cm, sub))
+    log = os.path.join(cm, "crashmail.log")
+    if os.path.exists(log):
+        os.remove(log)
+    for p in os.listdir(packets):
+        shutil.copyfile(os.path.join(packets, p), os.path.join(cm, "toss", p))
+
+
+def crashmail_command(cm):
+    return ["crashmail", "SETTINGS", os.path.join(cm, "crashmail.prefs"),
+            "TOSSDIR", os.path.join(cm, "toss"), "NOSECURITY"]
+
+
+def message_names(directory):
+    """*.msg names in message-number order."""
+    names = [n for n in os.listdir(directory) if n.lower().endswith(".msg")]
+    return sorted(names, key=lambda n: int(n.split(".")[0]))
+
+
+def toss_requests(work):
+    """The request messages as crashmail stores them (made once, then reused)."""
+    requests = os.path.join(work, "requests")
+    if os.path.isdir(requests) and len(message_names(requests)) > 0:
+        return requests
+    cm = make_crashmail_home(work)
+    reset_crashmail_home(cm, os.path.join(work, "packets"))
+    subprocess.run(crashmail_command(cm), check=True, stdout=subprocess.DEVNULL)
+    shutil.copytree(os.path.join(cm, "netmail"), requests)
+    return requests
+
+
+# ----------------------------------------------------------------- measuring
+
+
+def timed(cmd, env=None, cwd=None):
+    """Wall seconds and peak resident memory (kB) of one run of `cmd`."""
+    report = os.path.join("/tmp", "kelvor-bench-time.%d" % os.getpid())
+    start = time.perf_counter()
+    r = subprocess.run([TIME, "-v", "-o", report] + cmd, env=env, cwd=cwd,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wall = time.perf_counter() - start
+    with open(report) as f:
+        text = f.read()
+    os.remove(report)
+    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
+    return wall, rss, r.returncode
+
+
+def kelvor_env(work, home):
+    env = dict(os.environ)
+    env.update({"KELVOR_DRIVE_K": work, "KELVOR_HOME": home, "KELVOR_FAKE_TIME": FAKE_TIME})
+    env.pop("TERM", None)
+    return env
+
+
+class Case:
+    def __init__(self, label, prepare, cmd, env=None, cwd=None, codes=(0, 1)):
+        self.label, self.prepare, self.cmd, self.env, self.cwd = label, prepare, cmd, env, cwd
+        self.codes = codes
+        self.walls, self.rss = [], []
+
+    def run(self):
+        self.prepare()
+        wall, rss, code = timed(self.cmd, self.env, self.cwd)
+        if code not in self.codes:
+            sys.exit("%s ended with exit code %d" % (self.label, code))
+        self.walls.append(wall)
+        self.rss.append(rss)
+
+    def median(self):
+        return statistics.median(self.walls)
+
+
+def kelvor_case(work, kelvor, label, home_name, dirs, requests, count):
+    home = make_server_home(work, home_name, dirs)
+    names = message_names(requests)[:count]
+    return Case(label, lambda: reset_server_home(home, requests, names), [kelvor],
+                env=kelvor_env(work, home), cwd=home)
+
+
+def copy_case(work, requests):
+    dest = os.path.join(work, "copy")
+
+    def prepare():
+        shutil.rmtree(dest, ignore_errors=True)
+    return Case("copy of the 3000 request files", prepare, ["cp", "-r", requests, dest])
+
+
+def crashmail_case(work):
+    cm = make_crashmail_home(work)
+    packets = os.path.join(work, "packets")
+    return Case("crashmail toss of the 3000 requests", lambda: reset_crashmail_home(cm, packets),
+                crashmail_command(cm))
+
+
+# ----------------------------------------------------------------- checking
+
+
+def word(b, offset):
+    return b[offset] | (b[offset + 1] << 8)
+
+
+def replies_by_requester(out_dir):
+    """Normalised reply messages, grouped by the requester's net and node."""
+    replies = {}
+    for n in message_names(out_dir):
+        with open(os.path.join(out_dir, n), "rb") as f:
+            data = f.read()
+        key = (word(data, 174), word(data, 166))          # destNet, destNode
+        body = re.sub(rb"\x01MSGID: [^\r]*\r", b"\x01MSGID\r", data[190:])
+        replies.setdefault(key, []).append(data[:190] + body)
+    return replies
+
+
+def sender_of(path):
+    with open(path, "rb") as f:
+        data = f.read(190)
+    return (word(data, 172), word(data, 168))              # origNet, origNode
+
+
+def subject_of(path):
+    with open(path, "rb") as f:
+        return f.read(190)[72:144].split(b"\0")[0]
+
+
+def check_sample(work, kelvor, requests, big_home, sample_every):
+    """Runs a sample of the scale run's requests alone; both must answer alike."""
+    names = message_names(requests)[::sample_every]
+    small = make_server_home(work, "home-sample", 1000)
+    reset_server_home(small, requests, names)
+    code = subprocess.run([kelvor], env=kelvor_env(work, small), cwd=small,
+                          stdout=subprocess.DEVNULL).returncode
+    if code not in (0, 1):
+        return ["sample run ended with exit code %d" % code]
+    big = replies_by_requester(os.path.join(big_home, "netmail", "out"))
+    alone = replies_by_requester(os.path.join(small, "netmail", "out"))
+    problems, answered = [], 0
+    for n in names:
+        key = sender_of(os.path.join(requests, n))
+        if subject_of(os.path.join(requests, n)).lower().startswith(b"%stat"):
+            continue  # the statistics answer counts what the run has sent so far
+        if big.get(key) != alone.get(key):
+            problems.append("%s: replies differ (%d in the scale run, %d alone)"
+                            % (n, len(big.get(key, [])), len(alone.get(key, []))))
+        answered += key in alone
+        with open(os.path.join(big_home, "netmail", "in", n), "rb") as a, \
+                open(os.path.join(small, "netmail", "in", n), "rb") as b:
+            if a.read() != b.read():
+                problems.append("%s: the request is marked differently" % n)
+    print("check: %d sampled requests, %d answered, %d replies compared: %s"
+          % (len(names), answered, sum(len(alone.get(sender_of(os.path.join(requests, n)), []))
+                                       for n in names),
+             "same" if not problems else "%d DIFFERENCES" % len(problems)))
+    return problems
+
+
+# ----------------------------------------------------------------- report
+
+
+def callgrind_instructions(work, kelvor, case):
+    case.prepare()
+    out = os.path.join(work, "callgrind.out")
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, kelvor],
+                       env=case.env, cwd=case.cwd, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True)
+    m = re.search(r"Collected : (\d+)", r.stderr)
+    return int(m.group(1)) if m else None
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--work", required=True)
+    p.add_argument("--kelvor", required=True)
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--callgrind", action="store_true",
+                   help="also count the instructions of one scale run (slow)")
+    p.add_argument("--sample-every", type=int, default=60)
+    a = p.parse_args()
+    work, kelvor = os.path.abspath(a.work), os.path.abspath(a.kelvor)
+
+    requests = toss_requests(work)
+    total = len(message_names(requests))
+    scale = kelvor_case(work, kelvor, "kelvor %d requests, 1000 dirs" % total, "home-1000",
+                        1000, requests, total)
+    cases = [
+        scale,
+        crashmail_case(work),
+        copy_case(work, requests),
+        kelvor_case(work, kelvor, "kelvor %d requests, 10 dirs" % total, "home-10", 10,
+                    requests, total),
+        kelvor_case(work, kelvor, "kelvor %d requests, 100 dirs" % total, "home-100", 100,
+                    requests, total),
+        kelvor_case(work, kelvor, "kelvor 300 requests, 1000 dirs", "home-300", 1000,
+                    requests, 300),
+        kelvor_case(work, kelvor, "kelvor 1000 requests, 1000 dirs", "home-1k", 1000,
+                    requests, 1000),
+    ]
+    load_before = os.getloadavg()
+    for _ in range(a.runs):
+        for c in cases:
+            c.run()
+    # The scale run goes last, so its home holds what the check compares.
+    scale.run()
+    load_after = os.getloadavg()
+
+    print("machine: %s, %d cores; load average %.2f before, %.2f after"
+          % (os.uname().machine, os.cpu_count(), load_before[0], load_after[0]))
+    print("%-40s %9s %9s %9s %9s" % ("case (%d runs)" % a.runs, "median s", "min s", "max s",
+                                    "peak MB"))
+    for c in cases:
+        print("%-40s %9.3f %9.3f %9.3f %9.1f" % (c.label, c.median(), min(c.walls),
+                                                 max(c.walls), max(c.rss) / 1024))
+    by = {c.label: c for c in cases}
+    k, cm, cp = scale.median(), cases[1].median(), cases[2].median()
+    k10 = by["kelvor %d requests, 10 dirs" % total].median()
+    print("ratio kelvor / crashmail toss:          %6.2f   (goal at most 2)" % (k / cm))
+    print("ratio kelvor / copy:                    %6.2f" % (k / cp))
+    print("ratio 1000 dirs / 10 dirs:              %6.2f   (goal at most 1.2)" % (k / k10))
+    print("peak memory of the scale run:           %6.1f MB (goal at most 32)"
+          % (max(scale.rss) / 1024))
+    if a.callgrind:
+        n = callgrind_instructions(work, kelvor, scale)
+        print("callgrind instructions, scale run:      %s" % ("{:,}".format(n) if n else "?"))
+    problems = check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
+    for line in problems[:20]:
+        print("  " + line)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
