@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Runs two builds of the server on the same benchmark home and compares
+everything they leave behind.
+
+    compare_builds.py --work DIR --old OLD/kelvor --new NEW/kelvor [--requests 3000]
+                      [--dirs 1000]
+
+Both runs get the same copy of the request messages and the same fixed clock
+(KELVOR_FAKE_TIME). Compared byte by byte: every reply in NetmailOut (its name
+too; only the random serial of the MSGID line is masked), every request in
+NetmailIn after the run (marks, deletions), the log, the statistics file,
+kelvor.que, kelvor.usr and the temporary directory; and the exit codes and
+standard output. A speed change must leave all of them as they were.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_bench as rb  # noqa: E402
+
+MSGID = re.compile(rb"(\x01MSGID: [^ \r]* )[0-9a-f]{8}\r")
+# The environment report gives the memory free at the moment.
+FREE_MEMORY = re.compile(rb"((?i:free memory) : )\d+")
+
+
+def snapshot(home):
+    """Every file under `home` except the configuration and templates, masked."""
+    files = {}
+    for root, _, names in os.walk(home):
+        for n in names:
+            path = os.path.join(root, n)
+            rel = os.path.relpath(path, home)
+            with open(path, "rb") as f:
+                data = f.read()
+            if rel.startswith(os.path.join("netmail", "out")):
+                data = MSGID.sub(rb"\1????????\r", data)
+            data = FREE_MEMORY.sub(rb"\1?", data)
+            files[rel] = data
+    return files
+
+
+def run(work, kelvor, name, dirs, names):
+    home = rb.make_server_home(work, name, dirs)
+    rb.reset_server_home(home, os.path.join(work, "requests"), names)
+    r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home), cwd=home,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return r.returncode, FREE_MEMORY.sub(rb"\1?", r.stdout), snapshot(home)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--work", required=True)
+    p.add_argument("--old", required=True)
+    p.add_argument("--new", required=True)
+    p.add_argument("--requests", type=int, default=3000)
+    p.add_argument("--dirs", type=int, default=1000)
+    a = p.parse_args()
+    work = os.path.abspath(a.work)
+    names = rb.message_names(rb.toss_requests(work))[:a.requests]
+    # The same home for both: its path shows in the log.
+    old = run(work, a.old, "home-compare", a.dirs, names)
+    new = run(work, a.new, "home-compare", a.dirs, names)
+    problems = []
+    if old[0] != new[0]:
+        problems.append("exit code %d, now %d" % (old[0], new[0]))
+    if old[1] != new[1]:
+        problems.append("standard output differs")
+    for rel in sorted(set(old[2]) | set(new[2])):
+        if old[2].get(rel) != new[2].get(rel):
+            problems.append("%s differs" % rel if rel in old[2] and rel in new[2] else
+                            "%s only in the %s run" % (rel, "old" if rel in old[2] else "new"))
+    replies = sum(1 for rel in old[2] if rel.startswith(os.path.join("netmail", "out")))
+    print("%d requests, %d directories: %d files compared (%d replies), %s"
+          % (len(names), a.dirs, len(old[2]), replies,
+             "all the same" if not problems else "%d DIFFERENCES" % len(problems)))
+    for line in problems[:30]:
+        print("  " + line)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
