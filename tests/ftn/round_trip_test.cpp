@@ -1,0 +1,325 @@
+// The server between real FTN software, end to end, on the loopback:
+//
+//   requesting node 2:5020/2                 robot's node 2:5020/9999
+//   crashwrite: three request packets  ->   crashmail TOSSDIR: *.msg netmail
+//                                           kelvor: replies into the same directory
+//                                           crashmail SCAN: packets and flow files
+//   binkd -p -P 2:5020/9999: polls     <->  binkd -s on 127.0.0.1
+//   crashmail TOSS: *.msg netmail
+//
+// The robot's node uses the configurations of docs/ftn as they are (only the
+// root directory /srv/fido and the port are replaced); the requesting node
+// uses the two configurations next to this file. The chain runs once; the
+// tests look at what arrived at the requesting node and what is left at the
+// robot's node.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/blackbox/run_program.h"
+#include "tests/ftn/ftn_stack.h"
+#include "tests/ftn/stored_message.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRobotNode = "2:5020/9999";
+constexpr const char* kRequester = "2:5020/2";
+constexpr const char* kRequesterName = "Ivan Petrov";
+constexpr const char* kFakeTime = "2026-12-13 10:00:00";
+
+struct Request {
+  std::string toName;
+  std::string subject;
+};
+
+const std::vector<Request>& Requests() {
+  static const std::vector<Request> requests = {
+      {"Kelvor", "readme.txt"}, {"Kelvor", "history.txt"}, {"FileServer", "%help"}};
+  return requests;
+}
+
+struct Step {
+  std::string name;
+  int expectedExit = 0;
+  blackbox::RunResult result;
+};
+
+// Everything the chain left behind, for the tests to look at.
+struct Trip {
+  std::unique_ptr<blackbox::TempHome> root;
+  fs::path node, point;
+  std::string missingTools;
+  std::vector<Step> steps;
+  std::string serverBinkdLog;
+  std::vector<ftn::StoredMessage> arrived;  // the requesting node's netmail
+};
+
+Trip* trip = nullptr;
+
+std::string Tool(const std::string& name, Trip& t) {
+  const std::string path = ftn::FindTool(name);
+  if (path.empty()) t.missingTools += " " + name;
+  return path;
+}
+
+// A configuration of the repository with its root directories and port
+// replaced by the ones of this run.
+void InstallConfig(const std::string& source, const fs::path& target, const Trip& t, int port) {
+  std::string text = ftn::ReadFile(blackbox::SourceDir() + "/" + source);
+  text = ftn::ReplaceAll(text, "/srv/fido", t.node.string());
+  text = ftn::ReplaceAll(text, "/srv/point", t.point.string());
+  text = ftn::ReplaceAll(text, "24554", std::to_string(port));
+  ftn::WriteFile(target, text);
+}
+
+void MakeNodes(Trip& t, int port) {
+  for (const fs::path& side : {t.node, t.point}) {
+    for (const char* dir : {"inbound/insecure", "inbound/partial", "outbound", "netmail", "bad",
+                            "tmp", "log"}) {
+      fs::create_directories(side / dir);
+    }
+  }
+  fs::create_directories(t.point / "pkt");
+  // The robot's home: the example home's templates, file areas and topics.
+  fs::copy(blackbox::SourceDir() + "/examples/home", t.node / "kelvor",
+           fs::copy_options::recursive);
+  fs::create_directories(t.node / "kelvor" / "queue");
+  InstallConfig("docs/ftn/kelvor.cfg", t.node / "kelvor" / "kelvor.cfg", t, port);
+  InstallConfig("docs/ftn/crashmail.prefs", t.node / "crashmail.prefs", t, port);
+  InstallConfig("docs/ftn/binkd.cfg", t.node / "binkd.cfg", t, port);
+  InstallConfig("tests/ftn/requester-crashmail.prefs", t.point / "crashmail.prefs", t, port);
+  InstallConfig("tests/ftn/requester-binkd.cfg", t.point / "binkd.cfg", t, port);
+  ftn::WriteFile(t.point / "request.txt", "Please answer.\n");
+}
+
+void RunStep(Trip& t, const std::string& name, const std::string& program,
+             const std::vector<std::string>& args, const fs::path& cwd, int expectedExit = 0,
+             const std::map<std::string, std::string>& env = {}) {
+  t.steps.push_back({name, expectedExit, blackbox::Run(program, args, cwd, env, nullptr, 60)});
+}
+
+void RunChain(Trip& t) {
+  const std::string crashwrite = Tool("crashwrite", t), crashmail = Tool("crashmail", t),
+                    binkd = Tool("binkd", t);
+  if (!t.missingTools.empty()) return;
+  const int port = ftn::FreeLoopbackPort();
+  MakeNodes(t, port);
+
+  for (const Request& r : Requests()) {
+    RunStep(t, "crashwrite " + r.subject, crashwrite,
+            {"DIR", (t.point / "pkt").string(), "FROMNAME", kRequesterName, "FROMADDR",
+             kRequester, "TONAME", r.toName, "TOADDR", kRobotNode, "SUBJECT", r.subject, "TEXT",
+             (t.point / "request.txt").string()},
+            t.point);
+  }
+  const std::string nodePrefs = (t.node / "crashmail.prefs").string();
+  RunStep(t, "crashmail tosses the requests", crashmail,
+          {"SETTINGS", nodePrefs, "TOSSDIR", (t.point / "pkt").string(), "NOSECURITY"}, t.node);
+  RunStep(t, "kelvor answers (1: something was sent)", blackbox::BuildDir() + "/kelvor", {},
+          t.node / "kelvor", 1,
+          {{"KELVOR_HOME", (t.node / "kelvor").string()}, {"KELVOR_FAKE_TIME", kFakeTime}});
+  RunStep(t, "crashmail packs the replies", crashmail, {"SETTINGS", nodePrefs, "SCAN"}, t.node);
+
+  ftn::BackgroundProcess server(binkd, {"-s", (t.node / "binkd.cfg").string()},
+                                t.node / "log" / "binkd.out");
+  if (ftn::WaitForText(t.node / "log" / "binkd.log", "listen on 127.0.0.1:" + std::to_string(port),
+                       20)) {
+    RunStep(t, "binkd polls the robot's node", binkd,
+            {"-p", "-P", kRobotNode, (t.point / "binkd.cfg").string()}, t.point);
+  }
+  server.Stop();
+  std::error_code ec;
+  if (fs::exists(t.node / "log" / "binkd.log", ec)) {
+    t.serverBinkdLog = ftn::ReadFile(t.node / "log" / "binkd.log");
+  }
+
+  RunStep(t, "crashmail tosses what arrived", crashmail,
+          {"SETTINGS", (t.point / "crashmail.prefs").string(), "TOSS"}, t.point);
+  t.arrived = ftn::ReadStoredMessages(t.point / "netmail");
+}
+
+class FtnRoundTrip : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    trip = new Trip;
+    trip->root = std::make_unique<blackbox::TempHome>();
+    trip->node = trip->root->path() / "node";
+    trip->point = trip->root->path() / "point";
+    RunChain(*trip);
+  }
+  static void TearDownTestSuite() {
+    delete trip;
+    trip = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(trip->missingTools.empty())
+        << "not installed:" << trip->missingTools << " (scripts/install-deps.sh installs them)";
+  }
+
+  // The replies that arrived with `subject`, in the order of their parts.
+  static std::vector<ftn::StoredMessage> Arrived(const std::string& subject) {
+    std::vector<ftn::StoredMessage> found;
+    for (const ftn::StoredMessage& m : trip->arrived) {
+      if (m.subject == subject) found.push_back(m);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return a.lines < b.lines;  // "Часть 1 из 3" sorts before "Часть 2 из 3"
+    });
+    return found;
+  }
+};
+
+// Template text as the server writes it: code page 866, with the template
+// bytes of Cyrillic "Н" and "р" written as Latin "H" and "p".
+std::string TemplateText(const std::string& utf8) {
+  std::string text = blackbox::ToCp866(utf8);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) == 141) c = 'H';
+    if (static_cast<unsigned char>(c) == 224) c = 'p';
+  }
+  return text;
+}
+
+bool HasLine(const ftn::StoredMessage& m, const std::string& line) {
+  return std::find(m.lines.begin(), m.lines.end(), line) != m.lines.end();
+}
+
+TEST_F(FtnRoundTrip, EveryStepOfTheChainSucceeds) {
+  ASSERT_EQ(trip->steps.size(), Requests().size() + 5) << "binkd never listened:\n"
+                                                       << trip->serverBinkdLog;
+  for (const Step& s : trip->steps) {
+    EXPECT_EQ(s.result.exitCode, s.expectedExit)
+        << s.name << "\n" << s.result.out << s.result.err;
+  }
+  EXPECT_NE(trip->serverBinkdLog.find("done (from 2:5020/2@fidonet, OK"), std::string::npos)
+      << trip->serverBinkdLog;
+}
+
+TEST_F(FtnRoundTrip, EveryRequestIsAnsweredWithItsReplies) {
+  struct Expected {
+    std::string subject;
+    std::string fromName;
+    std::size_t messages;
+    bool fileAttached;
+  };
+  const std::vector<Expected> table = {
+      {"readme.txt", "Kelvor", 1, true},  // the path is cut to the name in transit
+      {"history.txt", "Kelvor", 3, false},
+      {"%help", "FileServer", 1, false},
+  };
+  std::size_t total = 0;
+  for (const Expected& e : table) {
+    const std::vector<ftn::StoredMessage> replies = Arrived(e.subject);
+    ASSERT_EQ(replies.size(), e.messages) << e.subject;
+    total += replies.size();
+    for (const ftn::StoredMessage& m : replies) {
+      SCOPED_TRACE(e.subject);
+      EXPECT_EQ(m.fromUserName, e.fromName);
+      EXPECT_EQ(m.toUserName, kRequesterName);
+      EXPECT_EQ(m.origNet, 5020);
+      EXPECT_EQ(m.origNode, 9999);
+      EXPECT_EQ(m.destNet, 5020);
+      EXPECT_EQ(m.destNode, 2);
+      EXPECT_EQ(m.dateTime, std::string("13 Dec 26  10:00:00") + '\0');
+      EXPECT_EQ((m.attribute & 16) != 0, e.fileAttached);
+      EXPECT_EQ(m.attribute & 1, 1) << "private";
+    }
+  }
+  EXPECT_EQ(trip->arrived.size(), total) << "nothing else arrives";
+}
+
+TEST_F(FtnRoundTrip, RepliesCarryOurKludgesTearlineAndOrigin) {
+  ASSERT_FALSE(trip->arrived.empty());
+  const std::regex msgid("2:5020/9999 [0-9a-f]{8}");
+  for (const ftn::StoredMessage& m : trip->arrived) {
+    SCOPED_TRACE(m.subject);
+    EXPECT_EQ(m.Kludge("INTL"), "2:5020/2 2:5020/9999");
+    EXPECT_TRUE(std::regex_match(m.Kludge("MSGID:"), msgid)) << m.Kludge("MSGID:");
+    EXPECT_EQ(m.Kludge("PID:"), "The Kelvor v5.0");
+    EXPECT_EQ(m.Kludge("FMPT"), "");
+    EXPECT_EQ(m.Kludge("TOPT"), "");
+    EXPECT_NE(m.Kludge("Via").find("2:5020/9999"), std::string::npos) << "packed by crashmail";
+    ASSERT_GE(m.lines.size(), 3u);
+    EXPECT_EQ(m.lines[0], TemplateText("Привет, Ivan Petrov!"));
+    EXPECT_EQ(m.lines[m.lines.size() - 2], "--- Kelvor 5.0");
+    EXPECT_EQ(m.lines.back(), " * Origin: Kelvor example station (2:5020/9999)");
+  }
+}
+
+TEST_F(FtnRoundTrip, FileAndHelpRepliesCarryTheirTemplateText) {
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"readme.txt", "Вы запросили у Kelvor файл readme.txt - он прикреплен к этому письму."},
+      {"readme.txt", "Отправлено 12-13-2026 в 10:00:00 с адреса 2:5020/9999."},
+      {"%help", "Это файловый и FAQ сервер FileServer на 2:5020/9999."},
+      {"%help", "  %help       - эта справка"},
+      {"%help", "Справка послана 12-13-2026 в 10:00:00."},
+  };
+  for (const auto& [subject, line] : table) {
+    const std::vector<ftn::StoredMessage> replies = Arrived(subject);
+    ASSERT_EQ(replies.size(), 1u) << subject;
+    EXPECT_TRUE(HasLine(replies[0], TemplateText(line))) << subject << ": " << line;
+  }
+  // The description of the file comes from files.bbs of its area.
+  const std::vector<ftn::StoredMessage> file = Arrived("readme.txt");
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_NE(file[0].body.find(blackbox::ToCp866("О файловой области примеров")), std::string::npos)
+      << blackbox::FromCp866(file[0].body);
+}
+
+TEST_F(FtnRoundTrip, TopicArrivesInNumberedPartsThatMakeTheWholeTopic) {
+  const std::vector<ftn::StoredMessage> parts = Arrived("history.txt");
+  ASSERT_EQ(parts.size(), 3u);
+  const std::string rule(72, '-');
+  std::string joined;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::string heading = TemplateText("Тема FAQ: history.txt   Часть " +
+                                             std::to_string(i + 1) + " из 3");
+    EXPECT_TRUE(HasLine(parts[i], heading));
+    // The part's text stands between the two rules; @topic adds one CR.
+    const std::string& body = parts[i].body;
+    const std::size_t from = body.find(rule + "\r");
+    const std::size_t to = body.rfind("\r" + rule);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    ASSERT_LT(from + rule.size() + 1, to);
+    joined += body.substr(from + rule.size() + 1, to - from - rule.size() - 1);
+  }
+  // Line ends of the topic file arrive as a blank and CR.
+  const std::string topic =
+      ftn::ReadFile(blackbox::SourceDir() + "/examples/home/faq/history.txt");
+  EXPECT_EQ(joined, ftn::ReplaceAll(topic, "\r\n", " \r"));
+}
+
+TEST_F(FtnRoundTrip, AttachedFileArrivesByteForByte) {
+  const fs::path received = trip->point / "inbound" / "readme.txt";
+  ASSERT_TRUE(fs::is_regular_file(received));
+  const std::string original =
+      ftn::ReadFile(blackbox::SourceDir() + "/examples/home/files/soft/readme.txt");
+  EXPECT_EQ(ftn::ReadFile(received), original);
+  // crashmail sent a copy; the file area keeps its file.
+  EXPECT_EQ(ftn::ReadFile(trip->node / "kelvor" / "files" / "soft" / "readme.txt"), original);
+}
+
+TEST_F(FtnRoundTrip, RobotNodeKeepsOnlyTheAnsweredRequests) {
+  const std::vector<ftn::StoredMessage> left = ftn::ReadStoredMessages(trip->node / "netmail");
+  ASSERT_EQ(left.size(), Requests().size()) << "replies are removed once packed (KillSent)";
+  for (const ftn::StoredMessage& m : left) {
+    EXPECT_EQ(m.fromUserName, kRequesterName);
+    EXPECT_EQ(m.attribute & 4, 4) << m.subject << ": marked as received";
+  }
+  // binkd sent everything crashmail queued.
+  for (const auto& entry : fs::directory_iterator(trip->node / "outbound")) {
+    ADD_FAILURE() << "left in the outbound: " << entry.path().filename();
+  }
+}
+
+}  // namespace
