@@ -14,6 +14,7 @@
 #include "server/startup/command_line.h"
 #include "server/startup/environment_report.h"
 #include "server/startup/error_trap.h"
+#include "server/startup/home_lock.h"
 #include "server/startup/log_file.h"
 #include "server/startup/path_checks.h"
 #include "server/startup/program_end.h"
@@ -128,6 +129,8 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     ReadConfig(run.configName, run, settings, out);
   }
   CompleteFileNames(run, settings);
+  // Held until the program ends, the scan included.
+  const platform::DirectoryLock homeLock = LockHome(run, out);
   OpenLogChannel(run, settings, out);
   {
     RegionGuard region(run, 50);

@@ -1,0 +1,19 @@
+#include "server/startup/home_lock.h"
+
+#include "platform/runtime_error.h"
+#include "server/startup/program_end.h"
+#include "server/startup/texts.h"
+
+namespace server {
+
+platform::DirectoryLock LockHome(RunState& run, Output& out) {
+  RegionGuard region(run, 20);
+  try {
+    return platform::DirectoryLock::Take(run.PathMain);
+  } catch (const platform::RuntimeError&) {
+    out.Show(Texts().logOpenFailed);
+    throw ProgramEnd(0);
+  }
+}
+
+}  // namespace server
