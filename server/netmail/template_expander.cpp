@@ -94,8 +94,10 @@ class Expander {
         reply_ += values_.description;
       }
     } else if (key == "kvli") {
+      // Only the name's first four letters are compared without regard to
+      // case; its end must be "st" exactly.
       const std::string_view rest = Take(2);
-      if (common::LowerAscii(rest) == "st") {
+      if (rest == "st") {
         if (values_.kvlist) values_.kvlist(reply_);
         AfterListMacro();
       } else {

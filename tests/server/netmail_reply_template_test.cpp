@@ -61,6 +61,7 @@ TEST(ExpandTemplate, MacrosAndByteRules) {
       {"topi followed by another byte writes that byte", "@topiX-", "X-"},
       {"kvlist drops the next byte", "A@kvlist\r\nB", "A\rLIST\rB"},
       {"kvli without st written unchanged", "@kvlixyz", "kvlixyz"},
+      {"kvli name in capitals, its end only as st", "@KVLIst||@KVLIST", "\rLIST\r|KVLIST"},
       {"desc drops one byte", "@desc\r\nnext", "Read me first\rnext"},
       {"macro cut by the end of the template", "ab@na", "abna"},
       {"lone @ at the end", "ab@", "ab"},
