@@ -264,7 +264,7 @@ bool MessageRoad::PlanFileReply(Letter& letter, ReplyPlan& plan) {
   const std::string dosPath =
       fileList ? settings_.FileList : FoundPath(RequestKind::File, letter.word, settings_, run_);
   const std::string hostPath = HostPathOnDisk(dosPath);
-  const std::optional<std::string> subject = MakeAttachSubject(hostPath);
+  const std::optional<std::string> subject = MakeAttachSubject(hostPath, fileList);
   if (!subject) {
     run_.reason = t.pathTooLongHead + hostPath + t.pathTooLongTail;
     out_.ShowAndLog(run_.reason);

@@ -118,11 +118,11 @@ std::string MakeMsgIdLine(const MessageAddresses& addresses, const ReplyKludges&
 
 std::string PidLine() { return std::string("\x01PID: The Kelvor v5.0") + kCr; }
 
-std::optional<std::string> MakeAttachSubject(std::string_view path) {
+std::optional<std::string> MakeAttachSubject(std::string_view path, bool singleNul) {
   if (path.empty() || path.size() + 1 > kSubjectFieldSize) return std::nullopt;
   std::string subject(path);
   const std::size_t room = kSubjectFieldSize - path.size();
-  subject.append(std::min(path.size(), room), '\0');
+  subject.append(singleNul ? 1 : std::min(path.size(), room), '\0');
   subject.resize(kSubjectFieldSize, ' ');
   return subject;
 }

@@ -53,10 +53,10 @@ std::string MakeMsgIdLine(const MessageAddresses& addresses, const ReplyKludges&
 std::string PidLine();
 
 // The 72-byte subject of a file reply: `path` followed by NULs (one per
-// character of the path as far as they fit, at least one) and blanks to 72
-// bytes. nullopt when the path and one NUL do not fit in 72 bytes: such a
-// path is never cut.
-std::optional<std::string> MakeAttachSubject(std::string_view path);
+// character of the path as far as they fit, at least one; only one with
+// `singleNul`, as the FileList file gets) and blanks to 72 bytes. nullopt
+// when the path and one NUL do not fit in 72 bytes: such a path is never cut.
+std::optional<std::string> MakeAttachSubject(std::string_view path, bool singleNul = false);
 
 // What stays the same for every reply message of one request.
 struct ReplyEnvelope {

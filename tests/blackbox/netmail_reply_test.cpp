@@ -274,6 +274,10 @@ TEST(NetmailReply, FileListIsAttachedWithItsOwnDescription) {
   const StoredMessage m = h.Reply(h.Replies()[0]);
   EXPECT_EQ(m.attribute, 401);
   EXPECT_EQ(SubjectText(m), h.Path("allfiles.txt"));
+  // The FileList path is followed by one NUL, then blanks.
+  const std::string path = h.Path("allfiles.txt");
+  ASSERT_LT(path.size(), 71u);
+  EXPECT_EQ(m.subject, path + std::string(1, '\0') + std::string(71 - path.size(), ' '));
   EXPECT_TRUE(Contains(m.body, ToCp866(" ФайлЛист от : 1:234/56\r"))) << FromCp866(m.body);
 }
 

@@ -108,6 +108,11 @@ TEST(ReplyAttach, SubjectHoldsThePathNeverCut) {
   EXPECT_EQ(server::MakeAttachSubject(p71), p71 + std::string(1, '\0'));
   EXPECT_FALSE(server::MakeAttachSubject(p72).has_value());
   EXPECT_FALSE(server::MakeAttachSubject("").has_value());
+  // The FileList file: one NUL whatever the length of its path.
+  EXPECT_EQ(server::MakeAttachSubject(p10, true), p10 + std::string(1, '\0') + std::string(61, ' '));
+  EXPECT_EQ(server::MakeAttachSubject(p40, true), p40 + std::string(1, '\0') + std::string(31, ' '));
+  EXPECT_EQ(server::MakeAttachSubject(p71, true), p71 + std::string(1, '\0'));
+  EXPECT_FALSE(server::MakeAttachSubject(p72, true).has_value());
 }
 
 class ReplyFiles : public netmail_test::NetmailFixture {
