@@ -2,6 +2,7 @@
 // server answers every request message in it.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,17 @@ TEST(ExampleHome, EveryRequestIsAnswered) {
                     {{"KELVOR_HOME", home.string()}, {"KELVOR_DRIVE_K", work.path().string()}});
   ASSERT_EQ(r.exitCode, 1) << r.out;
 
-  // Subjects of the replies, by kind of answer.
+  // Subjects of the replies, by kind of answer, and the text of each reply
+  // (UTF-8, the lines ending in CR).
   std::vector<std::string> textReplies;
   std::vector<std::string> attaches;
+  std::map<std::string, std::string> bodies;
   for (const auto& entry : fs::directory_iterator(home / "netmail" / "out")) {
     if (entry.path().extension() != ".msg") continue;
     const std::string msg = work.Read(fs::relative(entry.path(), work.path()).string());
     ASSERT_GE(msg.size(), 190u);
     const std::string subject = Field(msg, 72, 72);
+    bodies[subject] += blackbox::FromCp866(msg.substr(190));
     if (Word(msg, 186) == 401) {
       attaches.push_back(subject);
     } else {
@@ -52,9 +56,21 @@ TEST(ExampleHome, EveryRequestIsAnswered) {
   EXPECT_EQ(attaches, (std::vector<std::string>{(home / "files" / "soft" / "readme.txt").string()}));
   std::sort(textReplies.begin(), textReplies.end());
   EXPECT_EQ(textReplies,
-            (std::vector<std::string>{"%HELP", "%list", "history.txt please",
-                                      "history.txt please", "history.txt please", "intro.txt",
-                                      "nothere.zip"}));
+            (std::vector<std::string>{"%HELP", "%faqs", "%list", "%stat", "%ver",
+                                      "history.txt please", "history.txt please",
+                                      "history.txt please", "intro.txt", "nothere.zip"}));
+  // What the control words show: the FAQ list, the version and the day's
+  // statistics (messages are met in directory order, so the lines of the
+  // statistics file depend on it; its frame does not).
+  const auto shows = [&](const std::string& subject, const std::string& text) {
+    EXPECT_NE(bodies[subject].find(text), std::string::npos) << subject << "\n" << bodies[subject];
+  };
+  shows("%faqs", "Тема FAQ: faqlist.txt   Часть 1 из 1\r");
+  shows("%faqs", "  intro.txt     - что такое этот сервер \r");
+  shows("%ver", "\rThe Kelvor v5.0 Alpha\rинформация:\rAddress: 2:5020/9999\rТраффик: ");
+  shows("%stat", "\rThe Kelvor v5.0 Alpha\rинформация:\rТраффик сегодня: ");
+  shows("%stat", " kb\r\rЗапрашивали сегодня файлы:\r-------------\r");
+  EXPECT_EQ(bodies["%ver"].find("Привет"), std::string::npos) << "written without a template";
   const std::string log = blackbox::FromCp866(work.Read("home/kelvor.log"));
   EXPECT_NE(log.find("Запрошенный файл 'nothere.zip' не был найден в системе"), std::string::npos)
       << log;
