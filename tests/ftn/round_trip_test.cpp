@@ -13,6 +13,7 @@
 // tests look at what arrived at the requesting node and what is left at the
 // robot's node.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -123,10 +124,14 @@ void RunChain(Trip& t) {
   const std::string nodePrefs = (t.node / "crashmail.prefs").string();
   RunStep(t, "crashmail tosses the requests", crashmail,
           {"SETTINGS", nodePrefs, "TOSSDIR", (t.point / "pkt").string(), "NOSECURITY"}, t.node);
-  RunStep(t, "kelvor answers (1: something was sent)", blackbox::BuildDir() + "/kelvor", {},
-          t.node / "kelvor", 1,
-          {{"KELVOR_HOME", (t.node / "kelvor").string()}, {"KELVOR_FAKE_TIME", kFakeTime}});
-  RunStep(t, "crashmail packs the replies", crashmail, {"SETTINGS", nodePrefs, "SCAN"}, t.node);
+  // The sysop's script: crashmail TOSS (the inbound is empty here), kelvor,
+  // crashmail SCAN; kelvor and crashmail come from PATH.
+  const char* path = std::getenv("PATH");
+  RunStep(t, "after-toss.sh: kelvor answers, crashmail packs", "/bin/sh",
+          {blackbox::SourceDir() + "/docs/ftn/after-toss.sh"}, t.node, 0,
+          {{"FIDO", t.node.string()},
+           {"PATH", blackbox::BuildDir() + ":" + (path ? path : "/usr/bin:/bin")},
+           {"KELVOR_FAKE_TIME", kFakeTime}});
 
   ftn::BackgroundProcess server(binkd, {"-s", (t.node / "binkd.cfg").string()},
                                 t.node / "log" / "binkd.out");
@@ -134,6 +139,8 @@ void RunChain(Trip& t) {
                        20)) {
     RunStep(t, "binkd polls the robot's node", binkd,
             {"-p", "-P", kRobotNode, (t.point / "binkd.cfg").string()}, t.point);
+    // The poller may end before the serving side has closed its session.
+    ftn::WaitForText(t.node / "log" / "binkd.log", "done (from 2:5020/2@fidonet", 20);
   }
   server.Stop();
   std::error_code ec;
@@ -193,7 +200,7 @@ bool HasLine(const ftn::StoredMessage& m, const std::string& line) {
 }
 
 TEST_F(FtnRoundTrip, EveryStepOfTheChainSucceeds) {
-  ASSERT_EQ(trip->steps.size(), Requests().size() + 5) << "binkd never listened:\n"
+  ASSERT_EQ(trip->steps.size(), Requests().size() + 4) << "binkd never listened:\n"
                                                        << trip->serverBinkdLog;
   for (const Step& s : trip->steps) {
     EXPECT_EQ(s.result.exitCode, s.expectedExit)
@@ -201,6 +208,20 @@ TEST_F(FtnRoundTrip, EveryStepOfTheChainSucceeds) {
   }
   EXPECT_NE(trip->serverBinkdLog.find("done (from 2:5020/2@fidonet, OK"), std::string::npos)
       << trip->serverBinkdLog;
+}
+
+// Started from a script, kelvor writes plain UTF-8 lines: no escape
+// sequences, nothing cleared, and its exit code says that replies went out.
+TEST_F(FtnRoundTrip, KelvorWritesPlainLinesInTheScript) {
+  const auto script = std::find_if(trip->steps.begin(), trip->steps.end(), [](const Step& s) {
+    return s.name.starts_with("after-toss.sh");
+  });
+  ASSERT_NE(script, trip->steps.end());
+  const std::string& out = script->result.out;
+  EXPECT_NE(out.find("kelvor: replies sent today\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Итого обработано  3 файл(а,ов) MSG\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\f'), std::string::npos) << out;
 }
 
 TEST_F(FtnRoundTrip, EveryRequestIsAnsweredWithItsReplies) {
