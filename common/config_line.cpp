@@ -18,8 +18,10 @@ ConfigLine ParseConfigLine(std::string_view raw) {
     line.text = text;
     return line;
   }
+  // The text before the first ";" stays as it is, blanks in front of the
+  // ";" included: a report quotes the line that way.
   if (const auto semicolon = text.find(';'); semicolon != std::string::npos) {
-    text = TrimBlanks(std::string_view(text).substr(0, semicolon));
+    text.resize(semicolon);
   }
   line.text = text;
   line.hasTab = text.find('\t') != std::string::npos;
