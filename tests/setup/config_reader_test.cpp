@@ -153,7 +153,7 @@ TEST_F(ConfigReaderTest, LineWithoutEqualsIsReportedWithTabHint) {
   ASSERT_EQ(r.shown.size(), 7u);
   EXPECT_EQ(r.shown[1], common::Cp("syntax error in line: (синтаксическая ошибка в строке)  1"));
   EXPECT_EQ(r.shown[4], common::Cp("отсутствует знак '=' "));
-  EXPECT_EQ(r.shown[5], common::Cp("в строке: ") + "Debug\tyes");
+  EXPECT_EQ(r.shown[5], common::Cp("в строке: ") + "Debug\tyes ");  // as before the ";"
   EXPECT_EQ(r.shown[6], common::Cp("Возможно мешает лишний символ табуляции"));
   EXPECT_EQ(r.pauses, 1);
   EXPECT_EQ(config.Debug, kNo);
