@@ -308,6 +308,7 @@ void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std:
   envelope.dateTime = MakeMsgDate(platform::Now());
   envelope.tearline = tearline;
   envelope.originText = origin;
+  envelope.msgIdNumbers = msgIds_;
   const bool counted = !letter.wrong && !letter.notice;
   const long long attached = letter.notice ? 0 : plan.attachedSize;
   for (int part = 1; part <= plan.parts; ++part) {

@@ -4,7 +4,9 @@
 // and the marking of the request. One MessageRoad serves a whole scan and
 // keeps the per-run caches (directory index, templates).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "server/config/settings.h"
 #include "server/netmail/daily_queue.h"
@@ -48,6 +50,9 @@ class MessageRoad {
   DirectoryIndex index_;
   TemplateCache templates_;
   RequesterList requesters_;
+  // MSGID numbers of every reply of the run (see ReplyEnvelope).
+  std::shared_ptr<std::unordered_set<std::string>> msgIds_ =
+      std::make_shared<std::unordered_set<std::string>>();
 };
 
 }  // namespace server

@@ -150,11 +150,7 @@ ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& env
   head += envelope.kludges.fmptLine;
   head += envelope.kludges.toptLine;
   std::string number = MakeMsgIdNumber();
-  while (std::find(envelope.msgIdNumbers.begin(), envelope.msgIdNumbers.end(), number) !=
-         envelope.msgIdNumbers.end()) {
-    number = NextMsgIdNumber(number);
-  }
-  envelope.msgIdNumbers.push_back(number);
+  while (!envelope.msgIdNumbers->insert(number).second) number = NextMsgIdNumber(number);
   head += MakeMsgIdLine(envelope.addresses, envelope.kludges, number);
   head += PidLine();
   impl_->file.Write(head);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -66,9 +67,14 @@ struct ReplyEnvelope {
   std::string dateTime;        // MakeMsgDate, once per request
   std::string tearline;        // CR "--- " Tearline CR, or CR alone
   std::string originText;      // " * Origin: " + Origin, or empty
-  // MSGID numbers given to the messages of this request so far: a number
-  // made twice within one second is moved on, so every part gets its own.
-  mutable std::vector<std::string> msgIdNumbers;
+  // MSGID numbers given so far. The clock piece of a number changes once a
+  // second and is followed by one random digit, so numbers repeat when many
+  // replies go out within a second; a number made twice is moved on. The
+  // road shares one set among all requests of a run, so no two replies of a
+  // run carry the same MSGID (a receiving tosser may drop the later one as a
+  // duplicate); an envelope of its own keeps at least its parts apart.
+  std::shared_ptr<std::unordered_set<std::string>> msgIdNumbers =
+      std::make_shared<std::unordered_set<std::string>>();
 };
 
 // One reply message being written. Start it, stream the reply text with

@@ -2,6 +2,7 @@
 // server run, and the reply messages, request files, log and statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -91,6 +92,26 @@ TEST(NetmailReply, ControlWordsAnswerWithTheirTexts) {
     EXPECT_EQ(m.attribute, 385) << c.subject;
     EXPECT_EQ(MaskMsgId(m.body), Envelope(ToCp866(c.text))) << c.subject;
   }
+}
+
+// Within one second a MSGID number differs only in its last, random digit;
+// the replies of one run still never share a number.
+TEST(NetmailReply, RepliesOfOneRunCarryDistinctMsgIds) {
+  NetmailHome h;
+  h.Config();
+  for (int i = 1; i <= 40; ++i) h.Put(std::to_string(i) + ".msg", Asking("%help"));
+  h.Run();
+  const std::regex msgid("\x01MSGID: [^ ]+ ([0-9a-f]{8})\r");
+  std::vector<std::string> numbers;
+  for (const std::string& name : h.Replies()) {
+    std::smatch match;
+    const std::string body = h.Reply(name).body;
+    ASSERT_TRUE(std::regex_search(body, match, msgid)) << name;
+    numbers.push_back(match[1]);
+  }
+  ASSERT_EQ(numbers.size(), 40u);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
 }
 
 TEST(NetmailReply, StatisticsListsTheDaysRequesters) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,27 @@ TEST_F(ReplyFiles, EveryPartGetsItsOwnMsgId) {
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
   EXPECT_EQ(counter, 21);
+}
+
+// The road gives the envelopes of all requests of a run one set of numbers:
+// replies to different requests within one second never share a MSGID
+// (within a second only the last, random digit differs).
+TEST_F(ReplyFiles, RepliesOfOneRunNeverShareAMsgId) {
+  const auto runWide = std::make_shared<std::unordered_set<std::string>>();
+  std::int32_t counter = 1;
+  std::vector<std::string> numbers;
+  for (int request = 0; request < 3; ++request) {
+    server::ReplyEnvelope envelope = envelope_;
+    envelope.msgIdNumbers = runWide;
+    for (int part = 0; part < 12; ++part) {
+      const std::string path = server::WriteReplyMessage(
+          Host("out"), envelope, request_.subject, server::kAttrTextReply, "x\r", counter, *out_);
+      numbers.push_back(MsgIdOf(Read("out/" + std::filesystem::path(path).filename().string())));
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  EXPECT_EQ(runWide->size(), 36u);
 }
 
 TEST_F(ReplyFiles, NumberingSkipsTakenNames) {
