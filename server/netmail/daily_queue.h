@@ -25,7 +25,10 @@ bool IsQueueMarked(std::string_view subject);
 // longer subjects are returned unchanged.
 std::string PutQueueMark(std::string_view subject);
 // A marked subject without its mark: the text before the mark with the
-// padding blanks removed, followed by NULs (72 bytes).
+// padding blanks removed, followed by NULs (72 bytes). Deliberately not a cut
+// to the first 12 characters (the length of a DOS name): on this host names
+// are longer, and a waiting request for one must be served with the name it
+// asked for, as it would have been without the queue.
 std::string CutQueuedSubject(std::string_view subject);
 
 // kelvor.que at the start of a run (call only with UseQueue on): restores
