@@ -32,18 +32,23 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRobotNode = "2:5020/9999";
-constexpr const char* kRequester = "2:5020/2";
-constexpr const char* kRequesterName = "Ivan Petrov";
 constexpr const char* kFakeTime = "2026-12-13 10:00:00";
 
+// The requests of the requesting node 2:5020/2 and of its point 2:5020/2.7.
 struct Request {
+  std::string fromName;
+  std::string fromAddress;
   std::string toName;
   std::string subject;
 };
 
 const std::vector<Request>& Requests() {
   static const std::vector<Request> requests = {
-      {"Kelvor", "readme.txt"}, {"Kelvor", "history.txt"}, {"FileServer", "%help"}};
+      {"Ivan Petrov", "2:5020/2", "Kelvor", "readme.txt"},
+      {"Ivan Petrov", "2:5020/2", "Kelvor", "history.txt"},
+      {"Ivan Petrov", "2:5020/2", "FileServer", "%help"},
+      {"Petr Sidorov", "2:5020/2.7", "Kelvor", "intro.txt"},
+  };
   return requests;
 }
 
@@ -116,8 +121,8 @@ void RunChain(Trip& t) {
 
   for (const Request& r : Requests()) {
     RunStep(t, "crashwrite " + r.subject, crashwrite,
-            {"DIR", (t.point / "pkt").string(), "FROMNAME", kRequesterName, "FROMADDR",
-             kRequester, "TONAME", r.toName, "TOADDR", kRobotNode, "SUBJECT", r.subject, "TEXT",
+            {"DIR", (t.point / "pkt").string(), "FROMNAME", r.fromName, "FROMADDR",
+             r.fromAddress, "TONAME", r.toName, "TOADDR", kRobotNode, "SUBJECT", r.subject, "TEXT",
              (t.point / "request.txt").string()},
             t.point);
   }
@@ -219,32 +224,41 @@ TEST_F(FtnRoundTrip, KelvorWritesPlainLinesInTheScript) {
   ASSERT_NE(script, trip->steps.end());
   const std::string& out = script->result.out;
   EXPECT_NE(out.find("kelvor: replies sent today\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Итого обработано  3 файл(а,ов) MSG\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Итого обработано  4 файл(а,ов) MSG\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
   EXPECT_EQ(out.find('\f'), std::string::npos) << out;
 }
 
+// What arrives at the requesting node for each request.
+struct ExpectedReply {
+  std::string subject;  // a file attach arrives with the bare file name
+  std::string fromName;
+  std::string toName;
+  std::size_t messages;
+  bool fileAttached;
+  std::string topt;  // the point the reply goes to
+};
+
+const std::vector<ExpectedReply>& ExpectedReplies() {
+  static const std::vector<ExpectedReply> table = {
+      {"readme.txt", "Kelvor", "Ivan Petrov", 1, true, ""},
+      {"history.txt", "Kelvor", "Ivan Petrov", 3, false, ""},
+      {"%help", "FileServer", "Ivan Petrov", 1, false, ""},
+      {"intro.txt", "Kelvor", "Petr Sidorov", 1, false, "7"},
+  };
+  return table;
+}
+
 TEST_F(FtnRoundTrip, EveryRequestIsAnsweredWithItsReplies) {
-  struct Expected {
-    std::string subject;
-    std::string fromName;
-    std::size_t messages;
-    bool fileAttached;
-  };
-  const std::vector<Expected> table = {
-      {"readme.txt", "Kelvor", 1, true},  // the path is cut to the name in transit
-      {"history.txt", "Kelvor", 3, false},
-      {"%help", "FileServer", 1, false},
-  };
   std::size_t total = 0;
-  for (const Expected& e : table) {
+  for (const ExpectedReply& e : ExpectedReplies()) {
     const std::vector<ftn::StoredMessage> replies = Arrived(e.subject);
     ASSERT_EQ(replies.size(), e.messages) << e.subject;
     total += replies.size();
     for (const ftn::StoredMessage& m : replies) {
       SCOPED_TRACE(e.subject);
       EXPECT_EQ(m.fromUserName, e.fromName);
-      EXPECT_EQ(m.toUserName, kRequesterName);
+      EXPECT_EQ(m.toUserName, e.toName);
       EXPECT_EQ(m.origNet, 5020);
       EXPECT_EQ(m.origNode, 9999);
       EXPECT_EQ(m.destNet, 5020);
@@ -258,20 +272,23 @@ TEST_F(FtnRoundTrip, EveryRequestIsAnsweredWithItsReplies) {
 }
 
 TEST_F(FtnRoundTrip, RepliesCarryOurKludgesTearlineAndOrigin) {
-  ASSERT_FALSE(trip->arrived.empty());
   const std::regex msgid("2:5020/9999 [0-9a-f]{8}");
-  for (const ftn::StoredMessage& m : trip->arrived) {
-    SCOPED_TRACE(m.subject);
-    EXPECT_EQ(m.Kludge("INTL"), "2:5020/2 2:5020/9999");
-    EXPECT_TRUE(std::regex_match(m.Kludge("MSGID:"), msgid)) << m.Kludge("MSGID:");
-    EXPECT_EQ(m.Kludge("PID:"), "The Kelvor v5.0");
-    EXPECT_EQ(m.Kludge("FMPT"), "");
-    EXPECT_EQ(m.Kludge("TOPT"), "");
-    EXPECT_NE(m.Kludge("Via").find("2:5020/9999"), std::string::npos) << "packed by crashmail";
-    ASSERT_GE(m.lines.size(), 3u);
-    EXPECT_EQ(m.lines[0], TemplateText("Привет, Ivan Petrov!"));
-    EXPECT_EQ(m.lines[m.lines.size() - 2], "--- Kelvor 5.0");
-    EXPECT_EQ(m.lines.back(), " * Origin: Kelvor example station (2:5020/9999)");
+  for (const ExpectedReply& e : ExpectedReplies()) {
+    const std::vector<ftn::StoredMessage> replies = Arrived(e.subject);
+    ASSERT_EQ(replies.size(), e.messages) << e.subject;
+    for (const ftn::StoredMessage& m : replies) {
+      SCOPED_TRACE(e.subject);
+      EXPECT_EQ(m.Kludge("INTL"), "2:5020/2 2:5020/9999");
+      EXPECT_EQ(m.Kludge("TOPT"), e.topt);
+      EXPECT_EQ(m.Kludge("FMPT"), "");
+      EXPECT_TRUE(std::regex_match(m.Kludge("MSGID:"), msgid)) << m.Kludge("MSGID:");
+      EXPECT_EQ(m.Kludge("PID:"), "The Kelvor v5.0");
+      EXPECT_NE(m.Kludge("Via").find("2:5020/9999"), std::string::npos) << "packed by crashmail";
+      ASSERT_GE(m.lines.size(), 3u);
+      EXPECT_EQ(m.lines[0], TemplateText("Привет, " + e.toName + "!"));
+      EXPECT_EQ(m.lines[m.lines.size() - 2], "--- Kelvor 5.0");
+      EXPECT_EQ(m.lines.back(), " * Origin: Kelvor example station (2:5020/9999)");
+    }
   }
 }
 
@@ -334,7 +351,7 @@ TEST_F(FtnRoundTrip, RobotNodeKeepsOnlyTheAnsweredRequests) {
   const std::vector<ftn::StoredMessage> left = ftn::ReadStoredMessages(trip->node / "netmail");
   ASSERT_EQ(left.size(), Requests().size()) << "replies are removed once packed (KillSent)";
   for (const ftn::StoredMessage& m : left) {
-    EXPECT_EQ(m.fromUserName, kRequesterName);
+    EXPECT_TRUE(m.toUserName == "Kelvor" || m.toUserName == "FileServer") << m.toUserName;
     EXPECT_EQ(m.attribute & 4, 4) << m.subject << ": marked as received";
   }
   // binkd sent everything crashmail queued.
