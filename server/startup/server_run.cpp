@@ -46,15 +46,21 @@ std::string HomeDirectory() {
   return home;
 }
 
+// A name with a drive is used as it stands: a DOS name with its colon, or a
+// native name, whose "/" is its drive.
+bool NamesItsDrive(const std::string& name) {
+  return name.find(':') != std::string::npos || (!name.empty() && name.front() == '/');
+}
+
 // LogName and FileList completed against PathMain.
 void CompleteFileNames(const RunState& run, Settings& settings) {
   const std::string logName = common::TrimBlanks(settings.LogName);
   if (logName.empty()) {
     settings.LogName = run.PathMain + "\\kv.log";
-  } else if (settings.LogName.find(':') == std::string::npos) {
+  } else if (!NamesItsDrive(settings.LogName)) {
     settings.LogName = run.PathMain + "\\" + settings.LogName;
   }
-  if (!settings.FileList.empty() && settings.FileList.find(':') == std::string::npos) {
+  if (!settings.FileList.empty() && !NamesItsDrive(settings.FileList)) {
     settings.FileList = run.PathMain + "\\" + settings.FileList;
   }
 }
