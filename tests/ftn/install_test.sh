@@ -23,11 +23,11 @@ for f in bin/kelvor bin/kelconf share/kelvor/kelvor.lng \
          share/kelvor/home/kvmsg.tpl share/kelvor/home/files/soft/readme.txt \
          share/kelvor/home/netmail/in/1.msg share/kelvor/lang/menu_en.txt \
          share/man/man1/kelvor.1 share/man/man1/kelconf.1 \
-         share/doc/kelvor/README.md share/doc/kelvor/ftn/crashmail.prefs \
+         share/doc/kelvor/README.md share/doc/kelvor/sysop.md share/doc/kelvor/ftn/crashmail.prefs \
          share/doc/kelvor/ftn/binkd.cfg share/doc/kelvor/ftn/kelvor.cfg; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-for f in bin/kelvor bin/kelconf; do
+for f in bin/kelvor bin/kelconf share/doc/kelvor/ftn/after-toss.sh; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
 cmp -s "$build/kelvor.lng" "$prefix/share/kelvor/home/kelvor.lng" ||
