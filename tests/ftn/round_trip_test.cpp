@@ -163,7 +163,9 @@ class FtnRoundTrip : public ::testing::Test {
   static void SetUpTestSuite() {
     trip = new Trip;
     trip->root = std::make_unique<blackbox::TempHome>();
-    trip->node = trip->root->path() / "node";
+    // Capitals in the path: the server must find its lower-cased directories
+    // and name the attached file as it exists on disk.
+    trip->node = trip->root->path() / "Node";
     trip->point = trip->root->path() / "point";
     RunChain(*trip);
   }
