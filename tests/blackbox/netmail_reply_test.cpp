@@ -302,4 +302,27 @@ TEST(NetmailReply, FileListIsAttachedWithItsOwnDescription) {
   EXPECT_TRUE(Contains(m.body, ToCp866(" ФайлЛист от : 1:234/56\r"))) << FromCp866(m.body);
 }
 
+// "%list" in FAQ-only work mode is answered with the FAQ list; a FileList
+// file that exists is still attached (the attach is decided when the
+// request is classified), and the processed line names the FAQ list.
+TEST(NetmailReply, ListInFaqOnlyModeSendsTheFaqList) {
+  for (const bool withFileList : {false, true}) {
+    NetmailHome h;
+    h.Write("allfiles.txt", "all the files\r\n");
+    h.Config({"ServerMode=Faq", withFileList ? "FileList=allfiles.txt" : "FileList="});
+    h.Put("1.msg", Asking("%list"));
+    h.Run();
+    ASSERT_EQ(h.Replies().size(), 1u) << withFileList;
+    const StoredMessage m = h.Reply(h.Replies()[0]);
+    EXPECT_EQ(m.attribute, withFileList ? 401 : 385) << withFileList;
+    EXPECT_EQ(SubjectText(m), withFileList ? h.Path("allfiles.txt") : "%list");
+    EXPECT_EQ(MaskMsgId(m.body),
+              Envelope(ToCp866("Часть 1 из 1 of faqlist.txt\rfaq1 - the first topic \r\r")))
+        << withFileList;
+    EXPECT_TRUE(std::regex_search(
+        h.Log(), std::regex(">> письмо обработано - послан файл: faqlist.txt в письме .*\\.msg\r\n")))
+        << h.Log();
+  }
+}
+
 }  // namespace
