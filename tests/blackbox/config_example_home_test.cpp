@@ -70,7 +70,9 @@ TEST(ExampleHome, EveryRequestIsAnswered) {
   shows("%ver", "\rThe Kelvor v5.0 Alpha\rинформация:\rAddress: 2:5020/9999\rТраффик: ");
   shows("%stat", "\rThe Kelvor v5.0 Alpha\rинформация:\rТраффик сегодня: ");
   shows("%stat", " kb\r\rЗапрашивали сегодня файлы:\r-------------\r");
-  EXPECT_EQ(bodies["%ver"].find("Привет"), std::string::npos) << "written without a template";
+  // Written without a template: every template of the home greets by @name.
+  EXPECT_EQ(bodies["%ver"].find("Ivan Petrov"), std::string::npos) << bodies["%ver"];
+  EXPECT_NE(bodies["%HELP"].find("Ivan Petrov"), std::string::npos) << bodies["%HELP"];
   const std::string log = blackbox::FromCp866(work.Read("home/kelvor.log"));
   EXPECT_NE(log.find("Запрошенный файл 'nothere.zip' не был найден в системе"), std::string::npos)
       << log;
