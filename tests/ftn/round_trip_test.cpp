@@ -292,6 +292,11 @@ TEST_F(FtnRoundTrip, RepliesCarryOurKludgesTearlineAndOrigin) {
       EXPECT_EQ(m.lines.back(), " * Origin: Kelvor example station (2:5020/9999)");
     }
   }
+  // All replies are written within one second; still no two share a MSGID.
+  std::vector<std::string> ids;
+  for (const ftn::StoredMessage& m : trip->arrived) ids.push_back(m.Kludge("MSGID:"));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a MSGID repeats";
 }
 
 TEST_F(FtnRoundTrip, FileAndHelpRepliesCarryTheirTemplateText) {
