@@ -119,8 +119,11 @@ void ShowIncludeMessage(SetupContext& ctx) {
 void ShowIncludeOverflow(SetupContext& ctx) {
   const auto& t = texts::Texts();
   Screen& screen = ctx.screen;
+  // The line fills the box's 64 columns at most: the name keeps its last
+  // characters, as in the box for Enter in the views.
+  const std::size_t room = 64 - t.tooManyIncludeDirs.size() - t.includeMaximum.size();
   std::string name = ctx.config.IncludeFilePath;
-  if (name.size() > 28) name = name.substr(name.size() - 28);
+  if (name.size() > room) name = name.substr(name.size() - room);
   screen.SaveScreen(6);
   screen.SetColour(4, 2);
   DrawWindow(screen, 16, 7, 3, 66, 4, 2, t.errorTitle);

@@ -215,6 +215,21 @@ TEST_F(IncludeFileTest, TooManyDirectoriesShowAnErrorAndTheProgramGoesOn) {
   for (int n = 11; n <= 1000; ++n) ASSERT_TRUE(s.config.FilePath[static_cast<std::size_t>(n - 1)].empty());
 }
 
+TEST_F(IncludeFileTest, OverflowMessageOfALongFileNameStaysInsideItsBox) {
+  std::vector<std::string> lines(1000, "c:\\inc");
+  Configure(0, "");
+  s.config.IncludeFilePath = "a-rather-long-list-of-file-directories.lst";
+  testing::WriteBytes(cwd.path() / s.config.IncludeFilePath, testing::CrLf(lines));
+  s.backend.Press("x");
+  Run(ViewAllFilePaths);
+  // The screen while the error box waited for its key (the first key read).
+  const std::string row = s.backend.RowAtKey(0, 17);
+  EXPECT_EQ(static_cast<unsigned char>(row[6]), 186);   // the frame at column 7
+  EXPECT_EQ(static_cast<unsigned char>(row[71]), 186);  // and at column 72
+  EXPECT_EQ(row.substr(7, 64), common::Cp("слишком много директорий в файле: ") +
+                                   "directories.lst" + common::Cp(" - максимум 999"));
+}
+
 TEST_F(IncludeFileTest, ReadingStopsAtTheLastEntryTheListShows) {
   std::vector<std::string> filePath(1000);
   std::vector<std::string> lines(989, "c:\\x");
