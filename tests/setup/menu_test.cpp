@@ -286,6 +286,23 @@ TEST_F(MenuTest, AfterADialogThePullDownIsStillOpenWithTheSameHighlight) {
   EXPECT_EQ(At(2, 15).character, 176);  // closed again
 }
 
+// A form leaves the status line alone: while it is open the line still
+// shows the hint of the menu item that opened it.
+TEST_F(MenuTest, StatusLineKeepsTheItemHintWhileAFormIsOpen) {
+  state.runItem = RunMenuItem;
+  Keys({kDown, kDown, kDown, kDown, kEnter, kF1, kEsc, kEsc});
+  std::string titleRow;
+  std::string statusRow;
+  screen.helpHandler = [&](int) {  // F1 inside the Debug Options form
+    titleRow = screen.TextAt(9, 1, 80);
+    statusRow = screen.TextAt(24, 1, 80);
+  };
+  RunPullDown(ctx, state, kMenuSystem);
+  EXPECT_NE(titleRow.find(" Debug Options "), std::string::npos);
+  EXPECT_NE(statusRow.find("hint 2.5"), std::string::npos) << statusRow;
+  EXPECT_EQ(statusRow[79], static_cast<char>(179));
+}
+
 TEST_F(MenuTest, MenuCycleMovesBetweenPullDownsAndEndsAtTheBar) {
   struct Case {
     std::vector<std::string> keys;
