@@ -416,6 +416,13 @@ void Terminal::Pause(int milliseconds) {
   if (impl_->interactive) napms(milliseconds);
 }
 
+void Terminal::PauseForKey(int milliseconds) {
+  if (!impl_->interactive) return;
+  timeout(milliseconds);
+  wint_t wc = 0;
+  if (get_wch(&wc) == KEY_CODE_YES && wc == KEY_RESIZE) impl_->Resized();
+}
+
 void Terminal::Suspend() {
   if (!impl_->interactive) return;
   def_prog_mode();

@@ -58,6 +58,9 @@ class Terminal {
   // Throws away keys already typed.
   void DiscardTypedKeys();
   void Pause(int milliseconds);
+  // Waits up to `milliseconds` for a key; a key ends the wait early and is
+  // thrown away. Plain mode: no wait (nobody reads the screen).
+  void PauseForKey(int milliseconds);
 
   // Out of screen mode for an interactive shell, and back (redrawn whole).
   void Suspend();

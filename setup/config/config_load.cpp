@@ -44,7 +44,7 @@ void ReadConfig(SetupContext& ctx, const std::string& name) {
   if (!FileExists(name) && !RestoreFromBackup(screen, name)) return;
   ConfigReadHooks hooks;
   hooks.showLine = [&screen](const std::string& text) { screen.PrintLine(text); };
-  hooks.pause = [&screen] { screen.Pause(kPauseTicks); };
+  hooks.pause = [&screen] { screen.PauseForKey(kPauseTicks); };
   ReadConfigFile(ctx.config, name, hooks);
 }
 

@@ -52,6 +52,8 @@ class HeadlessBackend : public ScreenBackend {
 
   int ShowCount() const { return shows_; }
   int PausedTicks() const { return pausedTicks_; }
+  // Ticks of the pauses that a key press may end (part of PausedTicks).
+  int KeyEndedPauseTicks() const { return keyEndedPauseTicks_; }
   int ShellModeEntries() const { return shellEntries_; }
   bool InShellMode() const { return inShell_; }
 
@@ -59,6 +61,10 @@ class HeadlessBackend : public ScreenBackend {
   std::string ReadKey(bool wait) override;
   void DiscardPendingKey() override { typedAhead_.clear(); }
   void Pause(int ticks) override { pausedTicks_ += ticks; }
+  void PauseForKey(int ticks) override {
+    pausedTicks_ += ticks;
+    keyEndedPauseTicks_ += ticks;
+  }
   void EnterShellMode() override { inShell_ = true; ++shellEntries_; }
   void LeaveShellMode() override { inShell_ = false; }
 
@@ -68,6 +74,7 @@ class HeadlessBackend : public ScreenBackend {
   Shown shown_;
   int shows_ = 0;
   int pausedTicks_ = 0;
+  int keyEndedPauseTicks_ = 0;
   int shellEntries_ = 0;
   bool inShell_ = false;
 };

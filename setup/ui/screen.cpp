@@ -122,6 +122,11 @@ void Screen::Pause(int ticks) {
   backend_.Pause(ticks);
 }
 
+void Screen::PauseForKey(int ticks) {
+  Refresh();
+  backend_.PauseForKey(ticks);
+}
+
 void Screen::EnterShellMode() {
   Refresh();
   backend_.EnterShellMode();

@@ -53,6 +53,8 @@ class ScreenBackend {
   virtual void DiscardPendingKey() = 0;
   // Pauses for `ticks` of the 18.2-per-second clock.
   virtual void Pause(int ticks) = 0;
+  // The same pause, ended early by a key press (the key is thrown away).
+  virtual void PauseForKey(int ticks) { Pause(ticks); }
   // Leaves screen mode for a command shell and comes back to it (the caller
   // restores the screen afterwards).
   virtual void EnterShellMode() = 0;
@@ -109,6 +111,8 @@ class Screen {
   void DiscardPendingKey();
   // Shows the model and pauses for `ticks` clock ticks.
   void Pause(int ticks);
+  // The same, ended early by a key press, which is thrown away.
+  void PauseForKey(int ticks);
   // Shows the model now.
   void Refresh();
 

@@ -46,6 +46,10 @@ void TerminalBackend::Pause(int ticks) {
   terminal_.Pause(static_cast<int>(ticks * 1000 / 18.2 + 0.5));
 }
 
+void TerminalBackend::PauseForKey(int ticks) {
+  terminal_.PauseForKey(static_cast<int>(ticks * 1000 / 18.2 + 0.5));
+}
+
 void TerminalBackend::EnterShellMode() {
   terminal_.Suspend();
   // The shell continues below what the screen shows, from the cursor's row.

@@ -20,6 +20,7 @@ class TerminalBackend : public ScreenBackend {
   std::string ReadKey(bool wait) override;
   void DiscardPendingKey() override;
   void Pause(int ticks) override;
+  void PauseForKey(int ticks) override;
   void EnterShellMode() override;
   void LeaveShellMode() override;
 

@@ -183,5 +183,15 @@ TEST_F(ExitDialogTest, LoadReadsTheFileAndLeavesTheLanguageFileOpen) {
   EXPECT_EQ(ReadBytes(cwd.path() / "debug.res"), "\r\nAll right\r\n");
 }
 
+// Each report of the reader pauses for about a second, and a key press may
+// end that pause early (18 ticks of the 18.2-per-second clock per report).
+TEST_F(ExitDialogTest, ReportsPauseUntilAKeyOrASecond) {
+  WriteBytes("kelvor.cfg", CrLf({"NoSuchKey=1", "Origin=Here", "line without equals"}));
+  LoadConfiguration(s.ctx);
+  EXPECT_EQ(s.config.Origin, "Here");
+  EXPECT_EQ(s.backend.KeyEndedPauseTicks(), 2 * 18);
+  EXPECT_EQ(s.backend.PausedTicks(), 2 * 18);
+}
+
 }  // namespace
 }  // namespace setup
