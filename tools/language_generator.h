@@ -253,14 +253,14 @@ inline void Builder::CloseTopic(const SourceFile& source, int topic, int headerL
 
 inline void Builder::Help(const SourceFile& source) {
   std::map<int, bool> seen;
-  std::optional<int> topic;
+  int topic = -1;  // none yet
   int headerLine = 0;
   std::vector<std::string> lines;
   bool skip = false;  // the current topic's header was broken
   for (const Line& line : ContentLines(source)) {
     if (line.text[0] == '[') {
-      if (topic) CloseTopic(source, *topic, headerLine, lines);
-      topic.reset();
+      if (topic >= 0) CloseTopic(source, topic, headerLine, lines);
+      topic = -1;
       lines.clear();
       skip = true;
       headerLine = line.number;
@@ -288,12 +288,12 @@ inline void Builder::Help(const SourceFile& source) {
         continue;
       }
       seen[*number] = true;
-      topic = number;
+      topic = *number;
       skip = false;
       continue;
     }
     if (skip) continue;
-    if (!topic) {
+    if (topic < 0) {
       Error(source, line.number, "help line before the first \"[<topic> <setting>]\"");
       skip = true;
       continue;
@@ -316,13 +316,13 @@ inline void Builder::Help(const SourceFile& source) {
     }
     if (lines.size() == static_cast<std::size_t>(lng::kHelpTopicLines)) {
       Error(source, line.number,
-            "help topic " + std::to_string(*topic) + " has more than " +
+            "help topic " + std::to_string(topic) + " has more than " +
                 std::to_string(lng::kHelpTopicLines) + " lines");
       continue;
     }
     lines.push_back(*cp);
   }
-  if (topic) CloseTopic(source, *topic, headerLine, lines);
+  if (topic >= 0) CloseTopic(source, topic, headerLine, lines);
   for (const auto& [number, setting] : RequiredTopics()) {
     if (!seen[number]) {
       Error(source, 0, "help topic " + std::to_string(number) + " (" + setting + ") missing");
