@@ -194,7 +194,8 @@ def toss_requests(work):
 
 
 def timed(cmd, env=None, cwd=None):
-    """Wall seconds and peak resident memory (kB) of one run of `cmd`."""
+    """Wall seconds, processor seconds (user and system) and peak resident
+    memory (kB) of one run of `cmd`."""
     report = os.path.join("/tmp", "kelvor-bench-time.%d" % os.getpid())
     start = time.perf_counter()
     r = subprocess.run([TIME, "-v", "-o", report] + cmd, env=env, cwd=cwd,
@@ -204,7 +205,9 @@ def timed(cmd, env=None, cwd=None):
         text = f.read()
     os.remove(report)
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
-    return wall, rss, r.returncode
+    cpu = sum(float(re.search(r"%s time \(seconds\): ([\d.]+)" % kind, text).group(1))
+              for kind in ("User", "System"))
+    return wall, cpu, rss, r.returncode
 
 
 def kelvor_env(work, home):
@@ -218,18 +221,22 @@ class Case:
     def __init__(self, label, prepare, cmd, env=None, cwd=None, codes=(0, 1)):
         self.label, self.prepare, self.cmd, self.env, self.cwd = label, prepare, cmd, env, cwd
         self.codes = codes
-        self.walls, self.rss = [], []
+        self.walls, self.cpus, self.rss = [], [], []
 
     def run(self):
         self.prepare()
-        wall, rss, code = timed(self.cmd, self.env, self.cwd)
+        wall, cpu, rss, code = timed(self.cmd, self.env, self.cwd)
         if code not in self.codes:
             sys.exit("%s ended with exit code %d" % (self.label, code))
         self.walls.append(wall)
+        self.cpus.append(cpu)
         self.rss.append(rss)
 
     def median(self):
         return statistics.median(self.walls)
+
+    def median_cpu(self):
+        return statistics.median(self.cpus)
 
 
 def kelvor_case(work, kelvor, label, home_name, dirs, requests, count):
@@ -328,6 +335,22 @@ def callgrind_instructions(work, kelvor, case):
     return int(m.group(1)) if m else None
 
 
+def system_calls(kelvor, case):
+    """Calls per kind in one scale run, counted by strace (independent of load)."""
+    case.prepare()
+    report = os.path.join("/tmp", "kelvor-bench-strace.%d" % os.getpid())
+    subprocess.run(["strace", "-f", "-c", "-o", report, kelvor], env=case.env, cwd=case.cwd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    counts = {}
+    with open(report) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 5 and fields[3].isdigit():
+                counts[fields[-1]] = int(fields[3])
+    os.remove(report)
+    return counts
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--work", required=True)
@@ -335,6 +358,8 @@ def main():
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--callgrind", action="store_true",
                    help="also count the instructions of one scale run (slow)")
+    p.add_argument("--syscalls", action="store_true",
+                   help="also count the system calls of one scale run (strace)")
     p.add_argument("--sample-every", type=int, default=60)
     a = p.parse_args()
     work, kelvor = os.path.abspath(a.work), os.path.abspath(a.kelvor)
@@ -366,22 +391,33 @@ def main():
 
     print("machine: %s, %d cores; load average %.2f before, %.2f after"
           % (os.uname().machine, os.cpu_count(), load_before[0], load_after[0]))
-    print("%-40s %9s %9s %9s %9s" % ("case (%d runs)" % a.runs, "median s", "min s", "max s",
-                                    "peak MB"))
+    print("%-38s %9s %7s %7s %9s %8s" % ("case (%d runs)" % a.runs, "median s", "min s",
+                                         "max s", "cpu s", "peak MB"))
     for c in cases:
-        print("%-40s %9.3f %9.3f %9.3f %9.1f" % (c.label, c.median(), min(c.walls),
-                                                 max(c.walls), max(c.rss) / 1024))
+        print("%-38s %9.3f %7.3f %7.3f %9.3f %8.1f" % (c.label, c.median(), min(c.walls),
+                                                      max(c.walls), c.median_cpu(),
+                                                      max(c.rss) / 1024))
     by = {c.label: c for c in cases}
-    k, cm, cp = scale.median(), cases[1].median(), cases[2].median()
-    k10 = by["kelvor %d requests, 10 dirs" % total].median()
-    print("ratio kelvor / crashmail toss:          %6.2f   (goal at most 2)" % (k / cm))
-    print("ratio kelvor / copy:                    %6.2f" % (k / cp))
-    print("ratio 1000 dirs / 10 dirs:              %6.2f   (goal at most 1.2)" % (k / k10))
+    k10 = by["kelvor %d requests, 10 dirs" % total]
+    print("ratios (wall, median; cpu, median):")
+    for text, top, bottom, goal in (
+            ("kelvor / crashmail toss", scale, cases[1], "goal at most 2"),
+            ("kelvor / copy", scale, cases[2], ""),
+            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2")):
+        print("  %-36s %6.2f wall %6.2f cpu   %s" % (text, top.median() / bottom.median(),
+                                                    top.median_cpu() / bottom.median_cpu(), goal))
     print("peak memory of the scale run:           %6.1f MB (goal at most 32)"
           % (max(scale.rss) / 1024))
     if a.callgrind:
         n = callgrind_instructions(work, kelvor, scale)
         print("callgrind instructions, scale run:      %s" % ("{:,}".format(n) if n else "?"))
+    if a.syscalls:
+        counts = system_calls(kelvor, scale)
+        main_calls = ("getdents64", "newfstatat", "openat", "read", "pread64", "write",
+                      "pwrite64", "rename")
+        print("system calls, scale run: " + ", ".join(
+            "%s %d" % (n, counts[n]) for n in main_calls if n in counts) +
+            ", all %d" % sum(v for n, v in counts.items() if n != "total"))
     problems = check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
     for line in problems[:20]:
         print("  " + line)
