@@ -1,0 +1,126 @@
+// Faults while replies are written: an output directory that refuses new
+// files, a disk that fills up, and a server killed in the middle of a run.
+// No half-written reply ever shows under a *.msg name, no request is marked
+// or deleted without its answer, and the next sound run answers what is left.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/blackbox/hardening_support.h"
+
+namespace {
+
+using netmail_test::Contains;
+using netmail_test::NetmailHome;
+
+struct FaultCase {
+  const char* name;
+  // Breaks the home before the run; the run is started with `limits`.
+  std::function<void(const NetmailHome&)> breakHome;
+  const char* limits;
+  // Repairs the home after the failed run.
+  std::function<void(const NetmailHome&)> repair;
+  bool needsPermissions;  // root writes anywhere: such a case cannot be made
+};
+
+const char kNoLimits[] = ":";
+
+void Nothing(const NetmailHome&) {}
+
+// The reply writer's temporary file cannot be created.
+void BlockTemporaryName(const NetmailHome& home) {
+  std::filesystem::create_directories(home.Path("out/kelvor.$rp"));
+}
+void UnblockTemporaryName(const NetmailHome& home) {
+  std::filesystem::remove(home.Path("out/kelvor.$rp"));
+}
+void MakeOutputReadOnly(const NetmailHome& home) { ::chmod(home.Path("out").c_str(), 0555); }
+void MakeOutputWritable(const NetmailHome& home) { ::chmod(home.Path("out").c_str(), 0755); }
+
+// A reply text of 200 KB, which a file size limit of 32 KB cuts short.
+void BigReplyTemplate(const NetmailHome& home) {
+  home.Write("kvmsg.tpl", "Hello @name, here is @file.\r\n" +
+                              std::string(200 * 1024, 'x') + "\r\n");
+}
+
+class HardeningFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(HardeningFault, FailedReplyLeavesTheRequestForTheNextRun) {
+  const FaultCase& c = GetParam();
+  if (c.needsPermissions && hardening::RunningAsRoot()) {
+    GTEST_SKIP() << "permissions do not stop root";
+  }
+  for (const char* killProcessed : {"KillProcessed=no", "KillProcessed=yes"}) {
+    SCOPED_TRACE(killProcessed);
+    NetmailHome home;
+    home.Config({killProcessed});
+    hardening::PutFileRequests(home, 2);
+    c.breakHome(home);
+
+    const blackbox::RunResult failed = hardening::RunWithLimits(home, c.limits);
+    c.repair(home);
+    EXPECT_EQ(failed.exitCode, 5) << failed.out << failed.err;
+    EXPECT_TRUE(Contains(home.Log(), "завершил работу")) << home.Log();
+    EXPECT_TRUE(home.Replies().empty());
+    EXPECT_TRUE(home.Exists("in/0001.msg") && home.Exists("in/0002.msg"));
+    EXPECT_EQ(hardening::MarkedRequests(home), 0);
+
+    const blackbox::RunResult repaired = home.Run();
+    EXPECT_EQ(repaired.exitCode, 1) << repaired.out;
+    const auto answers = hardening::AnswersPerFile(home);
+    EXPECT_EQ(answers.size(), 2u);
+    for (const auto& [file, count] : answers) EXPECT_EQ(count, 1) << file;
+    EXPECT_TRUE(hardening::BrokenReplies(home).empty());
+    EXPECT_FALSE(home.Exists("out/kelvor.$rp"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HardeningFault,
+    ::testing::Values(
+        FaultCase{"TemporaryNameBlocked", BlockTemporaryName, kNoLimits, UnblockTemporaryName,
+                  false},
+        FaultCase{"OutputReadOnly", MakeOutputReadOnly, kNoLimits, MakeOutputWritable, true},
+        FaultCase{"DiskFull", BigReplyTemplate, "ulimit -f 64; trap '' XFSZ", Nothing, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The server is killed each time a file it writes reaches a size limit: the
+// log grows line by line, so every limit kills it at another point of the
+// run. After each kill a sound run answers the rest: every request answered,
+// at most the one in flight twice, and no broken reply.
+TEST(HardeningKill, KilledAtEveryLogLineThenRunAgain) {
+  constexpr int kRequests = 30;
+  int kills = 0;
+  for (int blocks = 1; blocks < 200; ++blocks) {
+    NetmailHome home;
+    home.Config({"LogLevel=3", "MaxLogSize=100000000"});
+    hardening::PutFileRequests(home, kRequests);
+    const blackbox::RunResult killed =
+        hardening::RunWithLimits(home, "ulimit -c 0; ulimit -f " + std::to_string(blocks));
+    if (killed.exitCode != 128 + SIGXFSZ) {
+      EXPECT_EQ(killed.exitCode, 1) << killed.out << killed.err;
+      break;  // the whole run fitted under the limit
+    }
+    ++kills;
+    const blackbox::RunResult after = home.Run();
+    EXPECT_TRUE(after.exitCode == 0 || after.exitCode == 1) << after.out;
+
+    const auto answers = hardening::AnswersPerFile(home);
+    EXPECT_EQ(answers.size(), static_cast<std::size_t>(kRequests)) << blocks << " blocks";
+    int doubled = 0;
+    for (const auto& [file, count] : answers) {
+      EXPECT_LE(count, 2) << file;
+      if (count > 1) ++doubled;
+    }
+    EXPECT_LE(doubled, 1) << blocks << " blocks";
+    EXPECT_TRUE(hardening::BrokenReplies(home).empty()) << blocks << " blocks";
+    EXPECT_EQ(hardening::MarkedRequests(home), kRequests);
+  }
+  EXPECT_GT(kills, 3);
+  RecordProperty("kills", kills);
+}
+
+}  // namespace
