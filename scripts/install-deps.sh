@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need,
 # only when something is missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev tmux crashmail binkd)
+packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev tmux crashmail binkd
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
