@@ -245,6 +245,29 @@ TEST(LanguageGenerator, RepositoryTextsMakeAWorkingFile) {
   }
 }
 
+// Every topic that F1 can ask for somewhere in the setup program has text in
+// the delivered files: the picker forms (base + option), the file-path menu,
+// the lists and the line forms.
+TEST(LanguageGenerator, EveryTopicOfF1HasText) {
+  std::vector<int> topics = {16, 17, 18, 71, 23, 24, 25, 26, 27, 28, 29, 70};
+  const std::vector<std::pair<int, int>> pickers = {
+      {5, 3}, {48, 4}, {11, 4}, {38, 10}, {52, 2}, {29, 9}, {18, 4}};
+  for (const auto& [base, count] : pickers)
+    for (int option = 1; option <= count; ++option) topics.push_back(base + option);
+  for (const std::string language : {"ru", "en"}) {
+    const kvlng::BuildResult r = kvlng::BuildLanguageFile(RepositorySources(language));
+    ASSERT_TRUE(r.ok()) << JoinErrors(r);
+    for (int topic : topics) {
+      std::string shown;
+      for (int record = 8 * topic + 1; record <= 8 * topic + 8; ++record) {
+        const std::string& text = r.records.at(static_cast<std::size_t>(record - 1));
+        if (text.size() > 1) shown += text.substr(1);  // as the help window shows it
+      }
+      EXPECT_GT(shown.size(), 40u) << language << " topic " << topic;
+    }
+  }
+}
+
 // The tool as the build runs it: a broken rule fails the build, and nothing
 // is written.
 TEST(LanguageGenerator, ToolExitCode) {
