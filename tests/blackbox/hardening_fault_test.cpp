@@ -63,7 +63,10 @@ TEST_P(HardeningFault, FailedReplyLeavesTheRequestForTheNextRun) {
     const blackbox::RunResult failed = hardening::RunWithLimits(home, c.limits);
     c.repair(home);
     EXPECT_EQ(failed.exitCode, 5) << failed.out << failed.err;
+    // The error report and the abnormal end line, not the normal one.
+    EXPECT_TRUE(Contains(home.Log(), "код ошибки")) << home.Log();
     EXPECT_TRUE(Contains(home.Log(), "завершил работу")) << home.Log();
+    EXPECT_FALSE(Contains(home.Log(), "успешно")) << home.Log();
     EXPECT_TRUE(home.Replies().empty());
     EXPECT_TRUE(home.Exists("in/0001.msg") && home.Exists("in/0002.msg"));
     EXPECT_EQ(hardening::MarkedRequests(home), 0);
