@@ -1,0 +1,109 @@
+// The whole road of one stored message from the network through a server
+// home: acceptance, addresses, request word, search, reply. Whatever the
+// message holds, every reply is a whole stored message and a file attach
+// never names a file outside the file areas.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/directory_search.h"
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+#include "server/netmail/netmail.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& Home() {
+  static const std::string home = [] {
+    const std::string h = fuzz::WorkDirectory();
+    for (const char* d : {"in", "out", "files", "topics", "tmp", "outside"}) {
+      fs::create_directories(h + "/" + d);
+    }
+    fuzz::WriteWorkFile("kvmsg.tpl", "Hello @name, here is @file.\r\n@desc\r\n");
+    fuzz::WriteWorkFile("kvwrong.tpl", "Sorry @name: @reas\r\n");
+    fuzz::WriteWorkFile("kvhelp.tpl", "Help from @kvnm at @addr\r\n");
+    fuzz::WriteWorkFile("kvlist.tpl", "Areas:@kvlist\r\n");
+    fuzz::WriteWorkFile("kvtopic.tpl", "@part of @file\r\n@topic\r\n");
+    fuzz::WriteWorkFile("kvqueue.tpl", "Queued @file for @name\r\n");
+    fuzz::WriteWorkFile("faqlist.txt", "faq1 - the first topic\r\n");
+    fuzz::WriteWorkFile("files/files.bbs", "README.TXT   Read me first\r\n");
+    fuzz::WriteWorkFile("files/readme.txt", "readme\r\n");
+    fuzz::WriteWorkFile("topics/faq1", "The first topic.\r\n");
+    fuzz::WriteWorkFile("secret.txt", "secret\r\n");
+    fuzz::WriteWorkFile("outside/other.txt", "other\r\n");
+    return h;
+  }();
+  return home;
+}
+
+void Configure(server::Settings& s) {
+  const std::string& h = Home();
+  s.Address = "1:234/56";
+  s.KvName = {"Files", "FAQ"};
+  s.KvAddr = {"1:234/56"};
+  s.Origin = " * Origin: Fuzz";
+  s.KvMsg = h + "/kvmsg.tpl";
+  s.KvWrong = h + "/kvwrong.tpl";
+  s.KvHelp = h + "/kvhelp.tpl";
+  s.KvList = h + "/kvlist.tpl";
+  s.KvTopic = h + "/kvtopic.tpl";
+  s.KvQueueMsg = h + "/kvqueue.tpl";
+  s.FaqList = h + "/faqlist.txt";
+  s.KvIndex = "files.bbs";
+  s.ReplyWrong = true;
+  s.UseMSGID = true;
+  s.MaxFileSize = 100 * 1024;
+  s.MaxTopicSize = 100000;
+  s.LogLevel = 3;
+  s.MsgPath = h + "/in";
+  s.NetmailOut = h + "/out";
+  s.QueueNetmail = h + "/out";
+  s.TempPath = h + "/tmp";
+  s.FilePath = {{h + "/files", "Files"}};
+  s.TopicPath = {{h + "/topics", ""}};
+}
+
+// Every reply is whole; a file attach names a file of the file area.
+void CheckReplies() {
+  const std::string area = Home() + "/files/";
+  for (const auto& e : fs::directory_iterator(Home() + "/out")) {
+    const std::string bytes = platform::ReadWholeFile(e.path().string());
+    fs::remove(e.path());
+    if (e.path().extension() != ".msg") continue;
+    if (bytes.size() < 190 || bytes.back() != '\0') std::abort();
+    const unsigned attribute = static_cast<unsigned char>(bytes[186]) |
+                               (static_cast<unsigned char>(bytes[187]) << 8);
+    if ((attribute & 16) == 0) continue;
+    const std::string subject = bytes.substr(72, 72).substr(0, bytes.substr(72, 72).find('\0'));
+    if (subject.compare(0, area.size(), area) != 0 ||
+        subject.find("..") != std::string::npos) {
+      std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Home();
+  fuzz::WriteWorkFile("in/1.msg", std::string_view(reinterpret_cast<const char*>(data), size));
+  fuzz::ServerRun s;
+  Configure(s.settings);
+  platform::ChangeDirectory(platform::DosForm(Home() + "/in"));
+  {
+    server::Netmail netmail(s.run, s.settings, s.out);
+    std::string name = "1.msg";
+    std::string origin = s.settings.Origin;
+    std::int32_t next = 2;
+    netmail.ProcessMessage(name, "\r--- Fuzz\r", origin, next);
+  }
+  CheckReplies();
+  platform::ChangeDirectory(platform::DosForm(Home()));
+  return 0;
+}
