@@ -1,6 +1,7 @@
 #include "setup/ui/setup_run.h"
 
 #include "platform/dos_path.h"
+#include "platform/system_info.h"
 #include "setup/config/config_load.h"
 #include "setup/config/program_end.h"
 #include "setup/ui/screen.h"
@@ -26,6 +27,13 @@ void BannerLine(Screen& screen, int row, const std::string& text) {
 
 }  // namespace
 
+void EnterHomeDirectory() {
+  const std::string home = platform::Environment("KELVOR_HOME");
+  if (home.empty()) return;
+  platform::ChangeDrive(home);
+  platform::ChangeDirectory(home);
+}
+
 void CaptureCurrentDirectory(SetupContext& ctx) {
   ctx.StartDirectory = platform::CurrentDirectory();
   ctx.StartDrive = platform::CurrentDrive();
@@ -41,6 +49,7 @@ void ShowBanner(Screen& screen) {
 }
 
 void RunSetup(SetupContext& ctx, MenuState& state, const SetupCommandLine& commandLine) {
+  EnterHomeDirectory();
   CaptureCurrentDirectory(ctx);
   ctx.screen.Clear();
   if (commandLine.showUsage) {

@@ -6,6 +6,10 @@
 
 namespace setup {
 
+// With KELVOR_HOME set, the setup program works in that home, as the server
+// does: kelvor.cfg and kelvor.lng are found there from any directory.
+void EnterHomeDirectory();
+
 // Records the start drive and directory in the context.
 void CaptureCurrentDirectory(SetupContext& ctx);
 

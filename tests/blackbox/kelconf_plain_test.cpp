@@ -143,3 +143,16 @@ TEST_F(KelconfPlainTest, BrokenMenuRecordIsReportedNotShown) {
 }
 
 }  // namespace
+
+// Started from another directory with KELVOR_HOME, kelconf edits the home's
+// configuration: it finds kelvor.lng and kelvor.cfg there and saves there.
+TEST_F(KelconfPlainTest, KelvorHomeNamesTheDirectoryItWorksIn) {
+  blackbox::TempHome elsewhere;
+  const std::string keys = "\x1by";
+  const auto r = blackbox::Run(Kelconf(), {}, elsewhere.path(),
+                               {{"KELVOR_HOME", home_.path().string()}}, &keys, 30);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(home_.Exists("kelvor.bak"));
+  EXPECT_NE(home_.Read("kelvor.cfg"), kConfig);
+  EXPECT_FALSE(elsewhere.Exists("kelvor.cfg"));
+}
