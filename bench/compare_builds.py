@@ -45,8 +45,8 @@ def snapshot(home):
 def run(work, kelvor, name, dirs, names):
     home = rb.make_server_home(work, name, dirs)
     rb.reset_server_home(home, os.path.join(work, "requests"), names)
-    r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home), cwd=home,
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home, True),
+                       cwd=home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return r.returncode, FREE_MEMORY.sub(rb"\1?", r.stdout), snapshot(home)
 
 

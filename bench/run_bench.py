@@ -210,9 +210,14 @@ def timed(cmd, env=None, cwd=None):
     return wall, cpu, rss, r.returncode
 
 
-def kelvor_env(work, home):
+def kelvor_env(work, home, fixed_clock=False):
+    """The timed runs see the real clock; runs whose replies are compared a
+    fixed one, so that @date and @time agree."""
     env = dict(os.environ)
-    env.update({"KELVOR_DRIVE_K": work, "KELVOR_HOME": home, "KELVOR_FAKE_TIME": FAKE_TIME})
+    env.update({"KELVOR_DRIVE_K": work, "KELVOR_HOME": home})
+    env.pop("KELVOR_FAKE_TIME", None)
+    if fixed_clock:
+        env["KELVOR_FAKE_TIME"] = FAKE_TIME
     env.pop("TERM", None)
     return env
 
@@ -296,7 +301,7 @@ def check_sample(work, kelvor, requests, big_home, sample_every):
     names = message_names(requests)[::sample_every]
     small = make_server_home(work, "home-sample", 1000)
     reset_server_home(small, requests, names)
-    code = subprocess.run([kelvor], env=kelvor_env(work, small), cwd=small,
+    code = subprocess.run([kelvor], env=kelvor_env(work, small, True), cwd=small,
                           stdout=subprocess.DEVNULL).returncode
     if code not in (0, 1):
         return ["sample run ended with exit code %d" % code]
@@ -358,6 +363,8 @@ def main():
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--callgrind", action="store_true",
                    help="also count the instructions of one scale run (slow)")
+    p.add_argument("--compare-with", metavar="OTHER_KELVOR",
+                   help="also time another build on the scale run, interleaved (before/after)")
     p.add_argument("--syscalls", action="store_true",
                    help="also count the system calls of one scale run (strace)")
     p.add_argument("--sample-every", type=int, default=60)
@@ -381,12 +388,14 @@ def main():
         kelvor_case(work, kelvor, "kelvor 1000 requests, 1000 dirs", "home-1k", 1000,
                     requests, 1000),
     ]
+    if a.compare_with:
+        cases.append(kelvor_case(work, os.path.abspath(a.compare_with),
+                                 "other build: %d requests, 1000 dirs" % total, "home-other",
+                                 1000, requests, total))
     load_before = os.getloadavg()
     for _ in range(a.runs):
         for c in cases:
             c.run()
-    # The scale run goes last, so its home holds what the check compares.
-    scale.run()
     load_after = os.getloadavg()
 
     print("machine: %s, %d cores; load average %.2f before, %.2f after"
@@ -403,7 +412,8 @@ def main():
     for text, top, bottom, goal in (
             ("kelvor / crashmail toss", scale, cases[1], "goal at most 2"),
             ("kelvor / copy", scale, cases[2], ""),
-            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2")):
+            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2")) + (
+            (("this build / other build", scale, cases[-1], ""),) if a.compare_with else ()):
         print("  %-36s %6.2f wall %6.2f cpu   %s" % (text, top.median() / bottom.median(),
                                                     top.median_cpu() / bottom.median_cpu(), goal))
     print("peak memory of the scale run:           %6.1f MB (goal at most 32)"
@@ -418,6 +428,10 @@ def main():
         print("system calls, scale run: " + ", ".join(
             "%s %d" % (n, counts[n]) for n in main_calls if n in counts) +
             ", all %d" % sum(v for n, v in counts.items() if n != "total"))
+    # The scale run once more, on the fixed clock, for the check.
+    scale.prepare()
+    subprocess.run([kelvor], env=kelvor_env(work, scale.cwd, True), cwd=scale.cwd,
+                   stdout=subprocess.DEVNULL)
     problems = check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
     for line in problems[:20]:
         print("  " + line)
