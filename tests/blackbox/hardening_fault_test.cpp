@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/blackbox/hardening_support.h"
@@ -25,6 +26,9 @@ struct FaultCase {
   std::function<void(const NetmailHome&)> repair;
   bool needsPermissions;  // root writes anywhere: such a case cannot be made
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 const char kNoLimits[] = ":";
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ struct MalformedCase {
   std::size_t fillBytes;  // then this many bytes of `fill`, and a NUL
   char fill;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class HardeningMalformed : public ::testing::TestWithParam<MalformedCase> {};
 
