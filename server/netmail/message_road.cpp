@@ -62,7 +62,12 @@ std::string LetterHead(const std::string& f, const std::string& u, const std::st
 }  // namespace
 
 MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
-    : run_(run), settings_(settings), out_(out), index_(settings), requesters_(run.PathMain) {}
+    : run_(run),
+      settings_(settings),
+      out_(out),
+      index_(settings),
+      requesters_(run.PathMain),
+      outputNames_(settings.NetmailOut) {}
 
 void MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {
@@ -314,7 +319,7 @@ void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std:
   for (int part = 1; part <= plan.parts; ++part) {
     const std::string text = ReplyText(letter, plan, part);
     const std::string path = WriteReplyMessage(settings_.NetmailOut, envelope, plan.subject,
-                                               plan.attribute, text, counter, out_);
+                                               plan.attribute, text, counter, out_, &outputNames_);
     run_.sizeallmsg += platform::FileLength(path) + attached;
     if (!counted) continue;
     out_.ShowAndLog(t.processed + plan.fileWord + t.inLetter + path);

@@ -11,6 +11,7 @@
 #include "server/config/settings.h"
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
+#include "server/netmail/output_names.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
@@ -50,6 +51,7 @@ class MessageRoad {
   DirectoryIndex index_;
   TemplateCache templates_;
   RequesterList requesters_;
+  OutputNames outputNames_;  // the names in NetmailOut
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
   std::shared_ptr<std::unordered_set<std::string>> msgIds_ =
       std::make_shared<std::unordered_set<std::string>>();

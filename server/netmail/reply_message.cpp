@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/runtime_error.h"
 #include "server/netmail/netmail_path.h"
+#include "server/netmail/output_names.h"
 #include "server/netmail/request_texts.h"
 
 namespace server {
@@ -30,6 +31,11 @@ std::string MsgFileName(std::int32_t n) { return std::to_string(n) + ".msg"; }
 
 bool NameTaken(const std::string& path) {
   return platform::ResolveExisting(path).has_value();
+}
+
+std::string_view LastComponent(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 void Advance(std::int32_t& counter) {
@@ -84,16 +90,34 @@ std::string NextMsgIdNumber(std::string_view number) {
   return buffer;
 }
 
-std::string NextFreeMsgNumber(const std::string& netmailOut, std::int32_t& counter,
-                              Output& out) {
+namespace {
+
+// The first number from `counter` whose name `taken` does not report.
+template <typename Taken>
+std::string FirstFreeNumber(const std::string& netmailOut, std::int32_t& counter, Output& out,
+                            Taken taken) {
   if (counter < 1) counter = 1;
-  while (NameTaken(JoinPath(netmailOut, MsgFileName(counter)))) {
+  while (taken(MsgFileName(counter))) {
     Advance(counter);
     if (counter == kLastMsgNumber) out.ShowAndLog(texts::RequestTexts().noFreeMsgNumber);
   }
   std::string path = JoinPath(netmailOut, MsgFileName(counter));
   Advance(counter);
   return path;
+}
+
+}  // namespace
+
+std::string NextFreeMsgNumber(const std::string& netmailOut, std::int32_t& counter,
+                              Output& out) {
+  return FirstFreeNumber(netmailOut, counter, out, [&](const std::string& name) {
+    return NameTaken(JoinPath(netmailOut, name));
+  });
+}
+
+std::string NextFreeMsgNumber(OutputNames& names, std::int32_t& counter, Output& out) {
+  return FirstFreeNumber(names.Directory(), counter, out,
+                         [&](const std::string& name) { return names.Taken(name); });
 }
 
 std::string MakeOriginLine(std::string_view originText, const MessageAddresses& addresses,
@@ -174,7 +198,7 @@ void ReplyWriter::Write(std::string_view text) {
 
 long long ReplyWriter::TextSize() const { return impl_->textSize; }
 
-std::string ReplyWriter::Commit(std::int32_t& counter, Output& out) {
+std::string ReplyWriter::Commit(std::int32_t& counter, Output& out, OutputNames* names) {
   const ReplyEnvelope& e = impl_->envelope;
   std::string tail = e.tearline.empty() ? std::string(1, kCr) : e.tearline;
   tail += MakeOriginLine(e.originText, e.addresses, e.kludges);
@@ -182,24 +206,32 @@ std::string ReplyWriter::Commit(std::int32_t& counter, Output& out) {
   impl_->file.Write(tail);
   impl_->file.Close();
   for (;;) {
-    std::string path = NextFreeMsgNumber(impl_->netmailOut, counter, out);
+    std::string path = names != nullptr ? NextFreeMsgNumber(*names, counter, out)
+                                        : NextFreeMsgNumber(impl_->netmailOut, counter, out);
+    bool placed = false;
     try {
       platform::RenameFile(impl_->temporaryPath, path);
-      impl_->committed = true;
-      return path;
+      placed = true;
     } catch (const platform::RuntimeError& error) {
       // Taken in the meantime by other mail software: try the next number.
       if (error.number() != platform::err::kFileAlreadyExists) throw;
+    }
+    // Either way the name is taken now.
+    if (names != nullptr) names->Add(LastComponent(path));
+    if (placed) {
+      impl_->committed = true;
+      return path;
     }
   }
 }
 
 std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
                               std::string_view subject, std::uint16_t attribute,
-                              std::string_view text, std::int32_t& counter, Output& out) {
+                              std::string_view text, std::int32_t& counter, Output& out,
+                              OutputNames* names) {
   ReplyWriter writer(netmailOut, envelope, subject, attribute);
   writer.Write(text);
-  return writer.Commit(counter, out);
+  return writer.Commit(counter, out, names);
 }
 
 }  // namespace server

@@ -17,6 +17,7 @@
 #include "server/config/settings.h"
 #include "server/netmail/kludges.h"
 #include "server/netmail/msg_header.h"
+#include "server/netmail/output_names.h"
 #include "server/startup/output.h"
 
 namespace server {
@@ -41,6 +42,9 @@ std::string NextMsgIdNumber(std::string_view number);
 // search reaches 99999999, and goes on.
 std::string NextFreeMsgNumber(const std::string& netmailOut, std::int32_t& counter,
                               Output& out);
+// The same, asking the run's list of the names in NetmailOut instead of
+// searching the directory for every number.
+std::string NextFreeMsgNumber(OutputNames& names, std::int32_t& counter, Output& out);
 
 // The origin line: `originText` (" * Origin: " + Origin, or empty) cut so
 // that its length plus that of OurNode is at most 77, then " (" OurNode
@@ -101,7 +105,9 @@ class ReplyWriter {
   // Writes the tearline, the origin line and the NUL, takes the name from
   // NextFreeMsgNumber and renames the finished file to it. Returns the full
   // path of the reply file (NetmailOut + "\" + n + ".msg").
-  std::string Commit(std::int32_t& counter, Output& out);
+  // With `names`, the free number comes from that list of NetmailOut's names,
+  // which the new name then joins.
+  std::string Commit(std::int32_t& counter, Output& out, OutputNames* names = nullptr);
 
  private:
   struct Impl;
@@ -111,6 +117,7 @@ class ReplyWriter {
 // Convenience: one whole reply message with the given text. Returns its path.
 std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
                               std::string_view subject, std::uint16_t attribute,
-                              std::string_view text, std::int32_t& counter, Output& out);
+                              std::string_view text, std::int32_t& counter, Output& out,
+                              OutputNames* names = nullptr);
 
 }  // namespace server
