@@ -38,6 +38,12 @@ std::string_view LastComponent(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
+bool IsMsgIdNumber(std::string_view number) {
+  return number.size() == 8 && std::all_of(number.begin(), number.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 void Advance(std::int32_t& counter) {
   counter = counter == std::numeric_limits<std::int32_t>::max() ? 1 : counter + 1;
 }
@@ -83,6 +89,22 @@ std::string MakeMsgIdNumber() {
 }
 
 std::string NextMsgIdNumber(std::string_view number) {
+  // Eight small hexadecimal digits, as MakeMsgIdNumber writes them, are
+  // counted on in place: a run may step past hundreds of numbers taken
+  // within the same second.
+  if (IsMsgIdNumber(number)) {
+    std::string next(number);
+    for (std::size_t i = next.size(); i-- > 0;) {
+      char& digit = next[i];
+      if (digit == 'f') {
+        digit = '0';  // and carry
+        continue;
+      }
+      digit = digit == '9' ? 'a' : static_cast<char>(digit + 1);
+      break;
+    }
+    return next;
+  }
   unsigned long value = std::stoul(std::string(number), nullptr, 16);
   value = (value + 1) & 0xFFFFFFFFUL;
   char buffer[16];
