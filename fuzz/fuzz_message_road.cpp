@@ -80,7 +80,8 @@ void CheckReplies() {
     const unsigned attribute = static_cast<unsigned char>(bytes[186]) |
                                (static_cast<unsigned char>(bytes[187]) << 8);
     if ((attribute & 16) == 0) continue;
-    const std::string subject = bytes.substr(72, 72).substr(0, bytes.substr(72, 72).find('\0'));
+    const std::string field = bytes.substr(72, 72);
+    const std::string subject = field.substr(0, field.find('\0'));
     if (subject.compare(0, area.size(), area) != 0 ||
         subject.find("..") != std::string::npos) {
       std::abort();

@@ -3,7 +3,6 @@
 // process, files written into it, and a server run state whose screen goes
 // to the null device.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
