@@ -24,7 +24,7 @@ struct FaultCase {
   const char* limits;
   // Repairs the home after the failed run.
   std::function<void(const NetmailHome&)> repair;
-  bool needsPermissions;  // root writes anywhere: such a case cannot be made
+  bool unprivileged;  // run as a user whom permissions stop (root writes anywhere)
 };
 
 // Names the case in test listings instead of its bytes.
@@ -41,7 +41,10 @@ void BlockTemporaryName(const NetmailHome& home) {
 void UnblockTemporaryName(const NetmailHome& home) {
   std::filesystem::remove(home.Path("out/kelvor.$rp"));
 }
-void MakeOutputReadOnly(const NetmailHome& home) { ::chmod(home.Path("out").c_str(), 0555); }
+void MakeOutputReadOnly(const NetmailHome& home) {
+  hardening::OpenToEveryone(home);
+  ::chmod(home.Path("out").c_str(), 0555);
+}
 void MakeOutputWritable(const NetmailHome& home) { ::chmod(home.Path("out").c_str(), 0755); }
 
 // A reply text of 200 KB, which a file size limit of 32 KB cuts short.
@@ -54,17 +57,18 @@ class HardeningFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(HardeningFault, FailedReplyLeavesTheRequestForTheNextRun) {
   const FaultCase& c = GetParam();
-  if (c.needsPermissions && hardening::RunningAsRoot()) {
-    GTEST_SKIP() << "permissions do not stop root";
-  }
   for (const char* killProcessed : {"KillProcessed=no", "KillProcessed=yes"}) {
     SCOPED_TRACE(killProcessed);
     NetmailHome home;
     home.Config({killProcessed});
     hardening::PutFileRequests(home, 2);
     c.breakHome(home);
+    const std::string runner = c.unprivileged ? hardening::UnprivilegedRunner() : std::string();
+    if (!runner.empty() && !hardening::RunnerCanStartServer(home, runner)) {
+      GTEST_SKIP() << "the user nobody cannot reach the built server";
+    }
 
-    const blackbox::RunResult failed = hardening::RunWithLimits(home, c.limits);
+    const blackbox::RunResult failed = hardening::RunWithLimits(home, c.limits, runner);
     c.repair(home);
     EXPECT_EQ(failed.exitCode, 5) << failed.out << failed.err;
     // The error report and the abnormal end line, not the normal one.

@@ -19,9 +19,11 @@ std::string FileName(int i) {
 
 }  // namespace
 
-blackbox::RunResult RunWithLimits(const NetmailHome& home, const std::string& limits) {
+blackbox::RunResult RunWithLimits(const NetmailHome& home, const std::string& limits,
+                                  const std::string& runner) {
   return blackbox::Run("/bin/sh",
-                       {"-c", limits + "; exec \"$0\"", blackbox::BuildDir() + "/kelvor"},
+                       {"-c", limits + "; exec " + runner + " \"$0\"",
+                        blackbox::BuildDir() + "/kelvor"},
                        home.Path(),
                        {{"KELVOR_HOME", home.Path()},
                         {"KELVOR_FAKE_TIME", "2026-12-13 10:00:00"}});
@@ -69,5 +71,29 @@ int MarkedRequests(const NetmailHome& home) {
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
+
+std::string UnprivilegedRunner() {
+  return RunningAsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+bool RunnerCanStartServer(const NetmailHome& home, const std::string& runner) {
+  const blackbox::RunResult r = blackbox::Run(
+      "/bin/sh", {"-c", "exec " + runner + " test -x \"$0\"", blackbox::BuildDir() + "/kelvor"},
+      home.Path());
+  return r.exitCode == 0;
+}
+
+void OpenToEveryone(const NetmailHome& home) {
+  namespace fs = std::filesystem;
+  fs::permissions(home.Path(), fs::perms::all, fs::perm_options::add);
+  for (const auto& e : fs::recursive_directory_iterator(home.Path())) {
+    fs::permissions(e.path(),
+                    e.is_directory() ? fs::perms::all
+                                     : fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::group_write |
+                                           fs::perms::others_read | fs::perms::others_write,
+                    fs::perm_options::add);
+  }
+}
 
 }  // namespace hardening

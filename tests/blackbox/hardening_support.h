@@ -10,9 +10,10 @@
 namespace hardening {
 
 // The server run through /bin/sh with `limits` executed first (for example
-// "ulimit -f 64; trap '' XFSZ"), in the home of `home`.
+// "ulimit -f 64; trap '' XFSZ"), in the home of `home`, started by `runner`
+// (a command that runs its arguments, such as UnprivilegedRunner()) when given.
 blackbox::RunResult RunWithLimits(const netmail_test::NetmailHome& home,
-                                  const std::string& limits);
+                                  const std::string& limits, const std::string& runner = {});
 
 // Puts `count` requests 0001.msg ... into the input directory, request i
 // asking for file "fNNNN.txt", which is put into the file area.
@@ -31,5 +32,17 @@ int MarkedRequests(const netmail_test::NetmailHome& home);
 
 // True when the test itself runs as root (permissions do not stop it).
 bool RunningAsRoot();
+
+// For a test running as root: a command that runs the server as the user
+// nobody, whom permissions do stop; empty otherwise.
+std::string UnprivilegedRunner();
+
+// Whether the server can be started through `runner` at all (the build may
+// lie in a directory the user nobody cannot enter).
+bool RunnerCanStartServer(const netmail_test::NetmailHome& home, const std::string& runner);
+
+// Makes every directory and file of the home readable and writable by
+// everyone, so that an unprivileged server can work in it.
+void OpenToEveryone(const netmail_test::NetmailHome& home);
 
 }  // namespace hardening
