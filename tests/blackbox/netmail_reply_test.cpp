@@ -19,13 +19,16 @@ Request Asking(const std::string& subject) {
 }
 
 // The reply body with the one random digit of its MSGID number replaced by "?".
+// The last digit of a MSGID number is random, and a number already used in
+// the run is increased, which may carry into the digit before it: the first
+// six digits come from the time alone.
 std::string MaskMsgId(std::string body) {
-  const std::regex msgid("(\x01MSGID: [^ ]+ [0-9a-f]{7})[0-9a-f]\r");
-  return std::regex_replace(body, msgid, "$1?\r");
+  const std::regex msgid("(\x01MSGID: [^ ]+ [0-9a-f]{6})[0-9a-f]{2}\r");
+  return std::regex_replace(body, msgid, "$1??\r");
 }
 
 std::string Envelope(const std::string& text) {
-  return "\x01INTL 1:234/99 1:234/56\r\x01MSGID: 1:234/56 1d9e6a0?\r\x01PID: The Kelvor v5.0\r" +
+  return "\x01INTL 1:234/99 1:234/56\r\x01MSGID: 1:234/56 1d9e6a??\r\x01PID: The Kelvor v5.0\r" +
          text + "\r--- Kelvor\r * Origin: Test station (1:234/56)\r" + std::string(1, '\0');
 }
 
