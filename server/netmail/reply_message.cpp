@@ -44,6 +44,12 @@ bool IsMsgIdNumber(std::string_view number) {
          });
 }
 
+std::string Hex8(std::uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%08lx", static_cast<unsigned long>(value));
+  return buffer;
+}
+
 void Advance(std::int32_t& counter) {
   counter = counter == std::numeric_limits<std::int32_t>::max() ? 1 : counter + 1;
 }
@@ -110,6 +116,28 @@ std::string NextMsgIdNumber(std::string_view number) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%08lx", value);
   return buffer;
+}
+
+// Replies of one second share the clock piece of their candidates, so the
+// numbers taken form runs: the end of a run is found by doubling steps and
+// halving back instead of stepping through it one number at a time.
+std::string TakeMsgIdNumber(std::unordered_set<std::string>& taken, std::string candidate) {
+  if (taken.insert(candidate).second) return candidate;
+  const auto base = static_cast<std::uint32_t>(std::stoul(candidate, nullptr, 16));
+  const auto isTaken = [&](std::uint32_t offset) { return taken.count(Hex8(base + offset)) != 0; };
+  std::uint32_t low = 0;   // taken
+  std::uint32_t high = 1;  // free once the doubling stops
+  while (high < 0x80000000u && isTaken(high)) {
+    low = high;
+    high *= 2;
+  }
+  while (high - low > 1) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    (isTaken(middle) ? low : high) = middle;
+  }
+  std::string number = Hex8(base + high);
+  while (!taken.insert(number).second) number = NextMsgIdNumber(number);
+  return number;
 }
 
 namespace {
@@ -196,7 +224,7 @@ ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& env
   head += envelope.kludges.fmptLine;
   head += envelope.kludges.toptLine;
   std::string number = MakeMsgIdNumber();
-  while (!envelope.msgIdNumbers->insert(number).second) number = NextMsgIdNumber(number);
+  number = TakeMsgIdNumber(*envelope.msgIdNumbers, number);
   head += MakeMsgIdLine(envelope.addresses, envelope.kludges, number);
   head += PidLine();
   impl_->file.Write(head);

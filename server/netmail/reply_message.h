@@ -35,6 +35,10 @@ std::string MakeMsgIdNumber(const platform::LocalTime& t,
 std::string MakeMsgIdNumber();
 // `number` (eight hexadecimal digits) increased by one, wrapping at ffffffff.
 std::string NextMsgIdNumber(std::string_view number);
+// Adds to `taken` and returns `candidate` (eight hexadecimal digits) when the
+// set lacks it, else a number above it (wrapping at ffffffff) that the set
+// lacked.
+std::string TakeMsgIdNumber(std::unordered_set<std::string>& taken, std::string candidate);
 
 // The name of the first free reply file, `NetmailOut` + "\" + n + ".msg",
 // starting at `counter`; the counter is left one past the number used. Logs

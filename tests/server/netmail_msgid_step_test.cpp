@@ -1,9 +1,11 @@
-// Counting a MSGID number on by one: the in-place count of eight small
-// hexadecimal digits gives what the arithmetic gives, carries and the wrap
-// included; other spellings are still read as numbers.
+// MSGID numbers of one run: counting a number on by one (the in-place count
+// of eight small hexadecimal digits gives what the arithmetic gives, carries
+// and the wrap included; other spellings are still read as numbers), and
+// taking a number no reply of the run has yet.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,55 @@ TEST(MsgIdStep, SameAsAddingOne) {
 TEST(MsgIdStep, OtherSpellingsAreReadAsNumbers) {
   EXPECT_EQ(server::NextMsgIdNumber("1D9E7DBF"), "1d9e7dc0");
   EXPECT_EQ(server::NextMsgIdNumber("ff"), "00000100");
+}
+
+std::uint32_t Value(const std::string& number) {
+  return static_cast<std::uint32_t>(std::stoul(number, nullptr, 16));
+}
+
+TEST(MsgIdTake, AFreeCandidateIsTakenAsItIs) {
+  std::unordered_set<std::string> taken{"1d9e7db0", "1d9e7db2"};
+  EXPECT_EQ(server::TakeMsgIdNumber(taken, "1d9e7db1"), "1d9e7db1");
+  EXPECT_EQ(taken.size(), 3u);
+  EXPECT_EQ(taken.count("1d9e7db1"), 1u);
+}
+
+// Thousands of replies within one second: every number is new, none lies
+// below its candidate, and a run without holes is continued at its end.
+TEST(MsgIdTake, ManyRepliesOfOneSecondGetDistinctNumbers) {
+  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string> given;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string candidate = Hex8(0x1d9e7db0u + static_cast<std::uint32_t>(i * 7 % 16));
+    const std::string number = server::TakeMsgIdNumber(taken, candidate);
+    ASSERT_TRUE(given.insert(number).second) << number;
+    ASSERT_GE(Value(number), Value(candidate));
+  }
+  EXPECT_EQ(taken.size(), 3000u);
+  std::unordered_set<std::string> block;
+  for (std::uint32_t v = 0; v < 16; ++v) block.insert(Hex8(0x1d9e7db0u + v));
+  EXPECT_EQ(server::TakeMsgIdNumber(block, "1d9e7db3"), "1d9e7dc0");
+}
+
+// Numbers taken with holes between them: the number given is one the set
+// lacked, above the candidate.
+TEST(MsgIdTake, RunsWithHolesStillGiveAFreeNumber) {
+  std::unordered_set<std::string> taken;
+  for (std::uint32_t v = 0; v < 200; ++v) {
+    if (v % 37 != 36) taken.insert(Hex8(0x00000100u + v));
+  }
+  for (int i = 0; i < 50; ++i) {
+    const std::unordered_set<std::string> before = taken;
+    const std::string number = server::TakeMsgIdNumber(taken, "00000100");
+    EXPECT_EQ(before.count(number), 0u) << number;
+    EXPECT_GT(Value(number), 0x100u);
+    EXPECT_EQ(taken.size(), before.size() + 1);
+  }
+}
+
+TEST(MsgIdTake, WrapsPastTheLastNumber) {
+  std::unordered_set<std::string> taken{"fffffffe", "ffffffff"};
+  EXPECT_EQ(server::TakeMsgIdNumber(taken, "fffffffe"), "00000000");
 }
 
 }  // namespace
