@@ -159,6 +159,7 @@ void DeleteFile(std::string_view path) {
     ThrowFromErrno(*host);
   }
   if (::unlink(host->c_str()) != 0) ThrowFromErrno(*host);
+  NoteEntry(*host, false);
 }
 
 void RenameFile(std::string_view from, std::string_view to) {
@@ -171,6 +172,8 @@ void RenameFile(std::string_view from, std::string_view to) {
     ThrowFromErrno(target);
   }
   if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
+  NoteEntry(*source, false);
+  NoteEntry(target, true);
 }
 
 void ReplaceFile(std::string_view from, std::string_view to) {
@@ -178,6 +181,8 @@ void ReplaceFile(std::string_view from, std::string_view to) {
   if (!source) ThrowMissing(from);
   const std::string target = HostPath(to);
   if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
+  NoteEntry(*source, false);
+  NoteEntry(target, true);
 }
 
 }  // namespace platform

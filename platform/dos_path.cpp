@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/runtime_error.h"
 
@@ -156,21 +158,54 @@ bool IsHostDirectory(const std::string& hostPath) {
   return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of directory `base` named `name`: exactly, else ignoring ASCII
-// case; nullopt when there is none.
+// Names of directories already listed, kept while the directory is unchanged
+// (same inode and modification time) or changed only by this program, so a
+// name that is not on the disk exactly (a reply about to be written) does
+// not cost a listing of a directory of thousands of messages every time.
+struct ListedDirectory {
+  ino_t inode = 0;
+  struct timespec modified {};
+  std::unordered_map<std::string, std::vector<std::string>> byUpper;  // in directory order
+};
+
+std::unordered_map<std::string, ListedDirectory>& Listed() {
+  static std::unordered_map<std::string, ListedDirectory> listed;
+  return listed;
+}
+
+std::string UpperText(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = UpperAscii(c);
+  return u;
+}
+
+bool Unchanged(const ListedDirectory& d, const struct stat& st) {
+  return d.inode == st.st_ino && d.modified.tv_sec == st.st_mtim.tv_sec &&
+         d.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 std::optional<std::string> FindEntry(const std::string& base, const std::string& name) {
   if (EntryExists(Join(base, name))) return name;
-  DIR* dir = ::opendir(base.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (SameIgnoringAsciiCase(entry->d_name, name)) {
-      found = entry->d_name;
-      break;
+  struct stat st {};
+  if (::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  ListedDirectory& d = Listed()[base];
+  if (!Unchanged(d, st)) {
+    DIR* dir = ::opendir(base.c_str());
+    if (dir == nullptr) {
+      Listed().erase(base);
+      return std::nullopt;
     }
+    d.byUpper.clear();
+    while (const dirent* entry = ::readdir(dir)) {
+      d.byUpper[UpperText(entry->d_name)].push_back(entry->d_name);
+    }
+    ::closedir(dir);
+    d.inode = st.st_ino;
+    d.modified = st.st_mtim;
   }
-  ::closedir(dir);
-  return found;
+  const auto found = d.byUpper.find(UpperText(name));
+  if (found == d.byUpper.end() || found->second.empty()) return std::nullopt;
+  return found->second.front();
 }
 
 struct Resolution {
@@ -314,5 +349,28 @@ std::string AbsoluteDosPath(std::string_view path) {
 }
 
 void ResetCurrentDirectories() { State().Reset(); }
+
+void NoteEntry(const std::string& hostPath, bool present) {
+  const auto slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string base = slash == 0 ? "/" : hostPath.substr(0, slash);
+  const std::string name = hostPath.substr(slash + 1);
+  auto it = Listed().find(base);
+  if (it == Listed().end()) return;
+  struct stat st {};
+  if (::stat(base.c_str(), &st) != 0) {
+    Listed().erase(it);
+    return;
+  }
+  auto& names = it->second.byUpper[UpperText(name)];
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (present && at == names.end()) names.push_back(name);
+  if (!present && at != names.end()) names.erase(at);
+  // What this program changed is in the list now. A change another program
+  // made in the same instant goes unseen until the directory changes again;
+  // it can only hide a name that differs in letter case, because an exact
+  // name is always tried on the disk first.
+  it->second.modified = st.st_mtim;
+}
 
 }  // namespace platform

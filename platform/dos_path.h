@@ -48,6 +48,12 @@ std::string DosForm(std::string_view hostPath);
 // (no file system access beyond the drive map).
 std::string AbsoluteDosPath(std::string_view path);
 
+// Tells the name cache of the resolution that this program created
+// (`present`) or removed the entry `hostPath`, so a directory the program
+// writes into is not listed again for every new name. The cache also drops
+// a directory whose modification time changed by another program's hand.
+void NoteEntry(const std::string& hostPath, bool present);
+
 // Tests reset the layer's state between cases: forget every drive's current
 // directory and make the host process's current directory the current one.
 void ResetCurrentDirectories();

@@ -118,6 +118,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   }
   const int fd = ::open(host.c_str(), flags, 0666);
   if (fd < 0) ThrowFromErrno(host);
+  if (mode != Mode::Read) NoteEntry(host, true);
   File file;
   file.impl_ = std::make_unique<Impl>();
   file.impl_->fd = fd;

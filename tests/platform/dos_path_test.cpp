@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/directory_search.h"
+#include "platform/file.h"
 #include "platform/runtime_error.h"
 #include "test_support.h"
 
@@ -204,3 +206,26 @@ TEST_F(DosPathTest, DriveRootReadsTheEnvironment) {
 }
 
 }  // namespace
+
+// Directories listed for a name that differs in letter case are kept in a
+// cache: it must follow what this program writes and what others change.
+TEST_F(DosPathTest, ResolutionFollowsChangesToAListedDirectory) {
+  // A lookup that misses lists Fido/In.
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\reply.msg"), tree_.Host("Fido/In/reply.msg"));
+
+  // A file this program creates is found in any letter case at once.
+  platform::File::Open("D:\\fido\\in\\Reply.MSG", platform::File::Mode::Write).Close();
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\reply.msg"), tree_.Host("Fido/In/Reply.MSG"));
+
+  // Renamed and deleted by this program: the old name is gone from the cache.
+  platform::RenameFile("D:\\fido\\in\\reply.msg", "D:\\fido\\in\\Answer.Msg");
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\REPLY.MSG"), tree_.Host("Fido/In/REPLY.MSG"));
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\answer.msg"), tree_.Host("Fido/In/Answer.Msg"));
+  platform::DeleteFile("D:\\fido\\in\\answer.msg");
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\answer.msg"), tree_.Host("Fido/In/answer.msg"));
+
+  // Another program adds a name: the directory changed, so it is listed anew.
+  std::filesystem::rename(tree_.Host("Fido/In/Mail.MSG"), tree_.Host("Fido/In/Other.Msg"));
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\other.msg"), tree_.Host("Fido/In/Other.Msg"));
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\mail.msg"), tree_.Host("Fido/In/mail.msg"));
+}
