@@ -55,8 +55,24 @@ bool StatFollowing(const std::string& hostPath, struct stat& st) {
   return ::stat(hostPath.c_str(), &st) == 0;
 }
 
-std::string JoinHost(const std::string& directory, const char* name) {
-  return directory == "/" ? "/" + std::string(name) : directory + "/" + name;
+std::string JoinHost(const std::string& directory, std::string_view name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path.append(directory);
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+// Whether a listed entry is one the search returns. The entry type of the
+// listing answers for plain files and directories; links (followed) and
+// file systems that give no type need a stat.
+bool Wanted(const std::string& directory, const dirent& entry, SearchKind kind) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type == DT_DIR) return kind == SearchKind::FilesAndDirectories;
+  struct stat st {};
+  if (!StatFollowing(JoinHost(directory, entry.d_name), st)) return false;
+  return S_ISREG(st.st_mode) || (kind == SearchKind::FilesAndDirectories && S_ISDIR(st.st_mode));
 }
 
 void ThrowMissing(std::string_view path) {
@@ -85,7 +101,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind kind,
                                          std::size_t limit) {
   auto [directory, mask] = SplitLast(pattern);
-  if (mask.empty()) mask = "*";
+  if (mask.empty()) mask.assign(1, '*');
   std::vector<std::string> names;
   const auto host = ResolveExisting(directory);
   if (!host || limit == 0) {
@@ -100,11 +116,7 @@ std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind ki
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (!WildcardMatch(mask, name)) continue;
-    struct stat st {};
-    if (!StatFollowing(JoinHost(*host, entry->d_name), st)) continue;
-    const bool wanted = S_ISREG(st.st_mode) ||
-                        (kind == SearchKind::FilesAndDirectories && S_ISDIR(st.st_mode));
-    if (!wanted) continue;
+    if (!Wanted(*host, *entry, kind)) continue;
     names.emplace_back(name);
     if (names.size() >= limit) break;
   }
