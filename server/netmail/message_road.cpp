@@ -15,6 +15,7 @@
 #include "server/netmail/kludges.h"
 #include "server/netmail/msg_header.h"
 #include "server/netmail/reply_message.h"
+#include "server/netmail/request_texts.h"
 #include "server/netmail/request_word.h"
 #include "server/netmail/road_texts.h"
 #include "server/netmail/statistics.h"
@@ -142,7 +143,7 @@ bool MessageRoad::Accept(Letter& letter) {
     out_.Show(t.letter + f + t.from + a.SenderAddress + t.to + a.OurAddress + t.notOursScreen);
   }
   if (run_.reason.empty() || !settings_.ReplyWrong) return false;
-  out_.ShowAndLog(t.wrongSent);
+  out_.ShowAndLog(texts::RequestTexts().wrongSent);
   letter.wrong = true;
   return true;
 }

@@ -30,11 +30,6 @@ NetmailTexts Build() {
   t.viaGate = Cp(" игнорирован т.к. пришел через гейт ");
   t.gateReason = Cp("запросы через гейт запрещены");
 
-  t.wrongSent = Cp("Послано сообщение об ошибке");
-  t.letterIgnored = Cp("Письмо игнорированно");
-  t.notFoundHead = Cp("Запрошенный файл '");
-  t.notFoundTail = Cp("' не был найден в системе");
-  t.wildcardReason = Cp("знаки '*' и '?' в запросах запрещены");
   t.fileWordLower = Cp("файл ");
   t.tooLarge = Cp(" больше MaxFileSize(максимально большого файла)");
   t.topicTooLarge = Cp(" больше MaxTopicSize - будет порезан");

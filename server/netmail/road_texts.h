@@ -27,11 +27,6 @@ struct NetmailTexts {
   std::string viaGate;          // " игнорирован т.к. пришел через гейт "
   std::string gateReason;       // "запросы через гейт запрещены"
   // Requests and replies.
-  std::string wrongSent;        // "Послано сообщение об ошибке"
-  std::string letterIgnored;    // "Письмо игнорированно"
-  std::string notFoundHead;     // "Запрошенный файл '"
-  std::string notFoundTail;     // "' не был найден в системе"
-  std::string wildcardReason;   // "знаки '*' и '?' в запросах запрещены"
   std::string fileWordLower;    // "файл "
   std::string tooLarge;         // " больше MaxFileSize(максимально большого файла)"
   std::string topicTooLarge;    // " больше MaxTopicSize - будет порезан"
