@@ -214,7 +214,32 @@ struct Resolution {
   bool complete = true;  // every component exists
 };
 
+std::string JoinAll(const std::string& root, const Components& components, std::size_t count) {
+  std::string path = root;
+  for (std::size_t i = 0; i < count; ++i) path = Join(path, components[i]);
+  return path;
+}
+
+// Most paths are written in the letter case they have on the disk: when the
+// whole path exists exactly, or its directory does, the component-by-component
+// search would find the same names, so one or two lookups answer instead of
+// one per component.
+std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components) {
+  if (components.empty()) return std::nullopt;
+  std::string path = JoinAll(root, components, components.size());
+  if (EntryExists(path)) return Resolution{std::move(path), components, true};
+  const std::string parent = JoinAll(root, components, components.size() - 1);
+  if (components.size() > 1 && !EntryExists(parent)) return std::nullopt;
+  Resolution r{{}, components, true};
+  const std::optional<std::string> found = FindEntry(parent, components.back());
+  if (found) r.resolved.back() = *found;
+  r.complete = found.has_value();
+  r.hostPath = Join(parent, r.resolved.back());
+  return r;
+}
+
 Resolution Resolve(const std::string& root, const Components& components) {
+  if (auto exact = ResolveExactly(root, components)) return std::move(*exact);
   Resolution r{root, {}, true};
   for (const auto& name : components) {
     std::optional<std::string> found;
