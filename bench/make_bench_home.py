@@ -37,66 +37,9 @@ MAX_FILE_KB = 64        # MaxFileSize of the benchmark configuration
 MAX_TOPIC = 4000        # MaxTopicSize of the benchmark configuration
 OUR = "2:5020/9999"
 
-KVMSG = """\
-Привет, @name!
-
-Вы запросили у @kvnm файл @file - он прикреплен к этому письму.
-
-Описание файла:
-@desc
-Отправлено @date в @time с адреса @addr.
-"""
-
-KVWRONG = """\
-Привет, @name!
-
-Ваш запрос "@file" не выполнен:
-    @reas
-
-Пошлите письмо к @kvnm на @addr с темой %help, и вы получите справку.
-"""
-
-KVHELP = """\
-Привет, @name!
-
-Это файловый и FAQ сервер @kvnm на @addr.
-Запрос пишется в теме письма к @kvnm, один запрос в письме:
-
-  имя_файла   - прислать файл из файловых областей
-  имя_темы    - прислать тему FAQ (длинные темы приходят частями)
-  %list       - список файловых областей
-  %faqs       - список тем FAQ
-  %ver        - версия сервера
-  %stat       - кто и сколько запрашивал сегодня
-  %help       - эта справка
-
-Справка послана @date в @time.
-"""
-
-KVLIST = """\
-Привет, @name!
-
-Файловые области @kvnm на @addr:
-@kvlist
-Чтобы получить файл, напишите его имя в теме письма к @kvnm.
-"""
-
-KVTOPIC = """\
-Привет, @name!
-
-Тема FAQ: @file   @part
-------------------------------------------------------------------------
-@topic
-------------------------------------------------------------------------
-Отправлено @date в @time.
-"""
-
-KVQUEUE = """\
-Привет, @name!
-
-Дневной лимит отправки @kvnm исчерпан. Ваш запрос "@file" поставлен
-в очередь.
-"""
+# The reply templates are the example home's.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
+from make_home import KVHELP, KVLIST, KVMSG, KVQUEUE, KVTOPIC, KVWRONG  # noqa: E402
 
 WORDS = ("нетмейл узел пойнт сеть зона мейлер тоссер архив программа "
          "документ описание файл список тема ответ запрос письмо").split()
