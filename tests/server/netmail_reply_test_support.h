@@ -18,50 +18,14 @@
 #include "server/config/settings.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
+#include "tests/server/temp_dir.h"
 
 namespace reply_test {
 
 inline std::string Cp(const std::string& utf8) { return platform::Utf8ToCp866(utf8); }
 inline std::string Utf(const std::string& cp866) { return platform::Cp866ToUtf8(cp866); }
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kelvor-reply-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    platform::ResetCurrentDirectories();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The host path of the directory or of a name in it.
-  std::string Path(const std::string& relative = {}) const {
-    return relative.empty() ? path_.string() : (path_ / relative).string();
-  }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::create_directories((path_ / relative).parent_path());
-    std::ofstream f(path_ / relative, std::ios::binary | std::ios::trunc);
-    f << bytes;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream f(path_ / relative, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool Exists(const std::string& relative) const {
-    return std::filesystem::exists(path_ / relative);
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = server_test::TempDir;
 
 // A run with a plain console and a log file in `dir`.
 class CapturedRun {

@@ -15,56 +15,11 @@
 #include "server/config/settings.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
+#include "tests/server/temp_dir.h"
 
 namespace startup_test {
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("kelvor-startup-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    platform::ResetCurrentDirectories();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // The DOS form of the directory or of a name in it ("C:\tmp\...").
-  std::string Dos(const std::string& relative = {}) const {
-    std::string base = platform::DosForm(path_.string());
-    if (relative.empty()) return base;
-    std::string rel = relative;
-    for (char& c : rel) {
-      if (c == '/') c = '\\';
-    }
-    return base + "\\" + rel;
-  }
-  void MakeDir(const std::string& relative) const {
-    std::filesystem::create_directories(path_ / relative);
-  }
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::create_directories((path_ / relative).parent_path());
-    std::ofstream f(path_ / relative, std::ios::binary | std::ios::trunc);
-    f << bytes;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream f(path_ / relative, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool Exists(const std::string& relative) const {
-    return std::filesystem::exists(path_ / relative);
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = server_test::TempDir;
 
 // A plain console whose output the test reads back as UTF-8.
 class CapturedConsole {
