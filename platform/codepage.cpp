@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -69,45 +71,12 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Decodes one UTF-8 character at `i`, advancing `i`; a malformed sequence
 // yields U+FFFD and consumes one byte.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + length > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(s[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += length;
-  return c;
+  std::size_t k = i + 1;
+  const auto decoded = DecodeUtf8Sequence(static_cast<unsigned char>(s[i]), [&] {
+    return k < s.size() ? static_cast<unsigned char>(s[k++]) : -1;
+  });
+  i = decoded ? k : i + 1;
+  return decoded.value_or(0xFFFD);
 }
 
 }  // namespace

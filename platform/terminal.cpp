@@ -18,6 +18,7 @@
 #include <ncursesw/curses.h>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -42,31 +43,6 @@ constexpr short kCursesBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 constexpr int kBrown = 6;
 constexpr int kWhite = 15;
 
-// Converts one already started UTF-8 sequence (lead byte given) using
-// `next` to fetch continuation bytes; 0 when it is not valid.
-template <typename Next>
-char32_t DecodeUtf8(unsigned char lead, Next next) {
-  int extra = 0;
-  char32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  for (int i = 0; i < extra; ++i) {
-    int c = next();
-    if (c < 0 || (c & 0xC0) != 0x80) return 0;
-    code = (code << 6) | static_cast<char32_t>(c & 0x3F);
-  }
-  return code;
-}
 
 // A typed character as a key: ASCII as it is, others as code page 866;
 // empty when the code page has no such character.
@@ -343,8 +319,9 @@ struct Terminal::Impl {
       if (b == 27) {
         key = PlainEscape();
       } else if (b >= 0x80) {
-        key = CharacterKey(DecodeUtf8(static_cast<unsigned char>(b),
-                                      [this] { int c = ReadByte(false); return c < 0 ? -1 : c; }));
+        key = CharacterKey(DecodeUtf8Sequence(static_cast<unsigned char>(b), [this] {
+                             return ReadByte(false);
+                           }).value_or(0));
       } else {
         key = CharacterKey(static_cast<char32_t>(b));
       }
