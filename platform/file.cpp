@@ -139,7 +139,12 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
     ThrowFromErrno(host);
   }
   // Truncate only after the lock is ours, so a held file keeps its content.
-  if (mode == Mode::Write && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+  // An empty file is left alone: on ext4 a truncation to zero marks the file
+  // for an immediate write-back when it is closed (the guard against lost
+  // data when a file is replaced by truncating it), and every new reply
+  // would then wait on the disk.
+  if (mode == Mode::Write && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      ::ftruncate(fd, 0) != 0) {
     ThrowFromErrno(host);
   }
   if (mode == Mode::Append) file.impl_->position = file.impl_->HostLength();
