@@ -2,6 +2,7 @@
 #include "platform/directory_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,22 @@ bool Wanted(const std::string& directory, const dirent& entry, SearchKind kind) 
   return S_ISREG(st.st_mode) || (kind == SearchKind::FilesAndDirectories && S_ISDIR(st.st_mode));
 }
 
+// NAME never replaces a file: the host refuses an existing target in the
+// same step as the rename. A file system that cannot do that gets the test
+// and the rename one after the other.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 void ThrowMissing(std::string_view path) {
   // The host path names the missing piece: a missing directory is 76.
   const std::string host = HostPath(path);
@@ -126,9 +143,8 @@ std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind ki
 
 bool IsDirectory(std::string_view path) {
   try {
-    const auto host = ResolveExisting(path);
-    struct stat st {};
-    return host && StatFollowing(*host, st) && S_ISDIR(st.st_mode);
+    const auto entry = InspectExisting(path);
+    return entry && entry->followed && S_ISDIR(entry->status.st_mode);
   } catch (const RuntimeError&) {
     return false;
   }
@@ -136,23 +152,21 @@ bool IsDirectory(std::string_view path) {
 
 bool IsRegularFile(std::string_view path) {
   try {
-    const auto host = ResolveExisting(path);
-    struct stat st {};
-    return host && StatFollowing(*host, st) && S_ISREG(st.st_mode);
+    const auto entry = InspectExisting(path);
+    return entry && entry->followed && S_ISREG(entry->status.st_mode);
   } catch (const RuntimeError&) {
     return false;
   }
 }
 
 long long FileLength(std::string_view path) {
-  const auto host = ResolveExisting(path);
-  struct stat st {};
-  if (!host || !StatFollowing(*host, st)) ThrowMissing(path);
-  if (S_ISDIR(st.st_mode)) {
+  const auto entry = InspectExisting(path);
+  if (!entry || !entry->followed) ThrowMissing(path);
+  if (S_ISDIR(entry->status.st_mode)) {
     errno = ENOENT;  // a directory is no file of that name
-    ThrowFromErrno(*host);
+    ThrowFromErrno(entry->hostPath);
   }
-  return static_cast<long long>(st.st_size);
+  return static_cast<long long>(entry->status.st_size);
 }
 
 void DeleteFile(std::string_view path) {
@@ -178,14 +192,9 @@ void RenameFile(std::string_view from, std::string_view to) {
   const auto source = ResolveExisting(from);
   if (!source) ThrowMissing(from);
   const std::string target = HostPath(to);
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && target != *source) {
-    errno = EEXIST;
-    ThrowFromErrno(target);
-  }
-  if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
-  NoteEntry(*source, false);
-  NoteEntry(target, true);
+  if (target == *source) return;  // a file renamed to itself stays as it is
+  if (!RenameWithoutReplacing(*source, target)) ThrowFromErrno(target);
+  NoteRename(*source, target);
 }
 
 void ReplaceFile(std::string_view from, std::string_view to) {
@@ -193,8 +202,7 @@ void ReplaceFile(std::string_view from, std::string_view to) {
   if (!source) ThrowMissing(from);
   const std::string target = HostPath(to);
   if (::rename(source->c_str(), target.c_str()) != 0) ThrowFromErrno(target);
-  NoteEntry(*source, false);
-  NoteEntry(target, true);
+  NoteRename(*source, target);
 }
 
 }  // namespace platform

@@ -184,10 +184,10 @@ bool Unchanged(const ListedDirectory& d, const struct stat& st) {
          d.modified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-std::optional<std::string> FindEntry(const std::string& base, const std::string& name) {
-  if (EntryExists(Join(base, name))) return name;
-  struct stat st {};
-  if (::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+// The name in directory `base` (whose status is `st`) that equals `name`
+// ignoring ASCII case, for a name that does not exist exactly.
+std::optional<std::string> FindListed(const std::string& base, const struct stat& st,
+                                      const std::string& name) {
   ListedDirectory& d = Listed()[base];
   if (!Unchanged(d, st)) {
     DIR* dir = ::opendir(base.c_str());
@@ -208,10 +208,19 @@ std::optional<std::string> FindEntry(const std::string& base, const std::string&
   return found->second.front();
 }
 
+std::optional<std::string> FindEntry(const std::string& base, const std::string& name) {
+  if (EntryExists(Join(base, name))) return name;
+  struct stat st {};
+  if (::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FindListed(base, st, name);
+}
+
 struct Resolution {
   std::string hostPath;
   Components resolved;  // the components with their names as found
   bool complete = true;  // every component exists
+  bool statusKnown = false;  // `status` holds the lstat of hostPath
+  struct stat status {};
 };
 
 std::string JoinAll(const std::string& root, const Components& components, std::size_t count) {
@@ -224,14 +233,24 @@ std::string JoinAll(const std::string& root, const Components& components, std::
 // whole path exists exactly, or its directory does, the component-by-component
 // search would find the same names, so one or two lookups answer instead of
 // one per component.
+// The lookup of the whole path also answers what callers ask next (does it
+// exist, is it a file, how long is it), so it is kept with the resolution.
 std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components) {
   if (components.empty()) return std::nullopt;
-  std::string path = JoinAll(root, components, components.size());
-  if (EntryExists(path)) return Resolution{std::move(path), components, true};
+  Resolution r{JoinAll(root, components, components.size()), components, true};
+  if (::lstat(r.hostPath.c_str(), &r.status) == 0) {
+    r.statusKnown = true;
+    return r;
+  }
   const std::string parent = JoinAll(root, components, components.size() - 1);
-  if (components.size() > 1 && !EntryExists(parent)) return std::nullopt;
-  Resolution r{{}, components, true};
-  const std::optional<std::string> found = FindEntry(parent, components.back());
+  struct stat parentStatus {};
+  if (::stat(parent.c_str(), &parentStatus) != 0 || !S_ISDIR(parentStatus.st_mode)) {
+    // Let the walk find which component differs in case or is missing.
+    if (components.size() > 1) return std::nullopt;
+    r.complete = false;
+    return r;
+  }
+  const std::optional<std::string> found = FindListed(parent, parentStatus, components.back());
   if (found) r.resolved.back() = *found;
   r.complete = found.has_value();
   r.hostPath = Join(parent, r.resolved.back());
@@ -326,16 +345,44 @@ std::string HostPath(std::string_view path) {
   return Resolve(RootOf(target.drive), target.components).hostPath;
 }
 
-std::optional<std::string> ResolveExisting(std::string_view path) {
+namespace {
+
+std::optional<Resolution> ResolveWhole(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return std::nullopt;
   const AbsolutePath target = Absolute(path);
-  if (NamesNullDevice(target.components)) return std::string("/dev/null");
+  if (NamesNullDevice(target.components)) {
+    Resolution device{"/dev/null", target.components, true};
+    return device;
+  }
   if (target.drive != kNative && !DriveRoot(target.drive)) return std::nullopt;
   const std::string root = RootOf(target.drive);
-  if (!IsHostDirectory(root)) return std::nullopt;
   Resolution r = Resolve(root, target.components);
   if (!r.complete) return std::nullopt;
-  return r.hostPath;
+  // A component found in it proves the root a directory; the root alone
+  // is checked here.
+  if (target.components.empty() && !IsHostDirectory(root)) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  std::optional<Resolution> r = ResolveWhole(path);
+  if (!r) return std::nullopt;
+  return std::move(r->hostPath);
+}
+
+std::optional<ExistingPath> InspectExisting(std::string_view path) {
+  std::optional<Resolution> r = ResolveWhole(path);
+  if (!r) return std::nullopt;
+  ExistingPath existing{std::move(r->hostPath), false, {}};
+  if (r->statusKnown && !S_ISLNK(r->status.st_mode)) {
+    existing.followed = true;
+    existing.status = r->status;
+  } else {
+    existing.followed = ::stat(existing.hostPath.c_str(), &existing.status) == 0;
+  }
+  return existing;
 }
 
 std::string DosForm(std::string_view hostPath) {
@@ -375,27 +422,63 @@ std::string AbsoluteDosPath(std::string_view path) {
 
 void ResetCurrentDirectories() { State().Reset(); }
 
-void NoteEntry(const std::string& hostPath, bool present) {
+namespace {
+
+std::pair<std::string, std::string> SplitHost(const std::string& hostPath) {
   const auto slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return;
-  const std::string base = slash == 0 ? "/" : hostPath.substr(0, slash);
-  const std::string name = hostPath.substr(slash + 1);
-  auto it = Listed().find(base);
+  if (slash == std::string::npos) return {};
+  return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+// Puts `name` into (or takes it out of) the listed names of a directory;
+// false when the list already said so and the directory did not change.
+bool NoteName(ListedDirectory& d, const std::string& name, bool present) {
+  auto& names = d.byUpper[UpperText(name)];
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (present == (at != names.end())) return false;
+  if (present) names.push_back(name);
+  if (!present) names.erase(at);
+  return true;
+}
+
+// Takes the directory's new modification time after this program's own
+// change. A change another program made in the same instant goes unseen
+// until the directory changes again; it can only hide a name that differs
+// in letter case, because an exact name is always tried on the disk first.
+void TakeOwnChange(const std::string& base) {
+  const auto it = Listed().find(base);
   if (it == Listed().end()) return;
   struct stat st {};
   if (::stat(base.c_str(), &st) != 0) {
     Listed().erase(it);
     return;
   }
-  auto& names = it->second.byUpper[UpperText(name)];
-  const auto at = std::find(names.begin(), names.end(), name);
-  if (present && at == names.end()) names.push_back(name);
-  if (!present && at != names.end()) names.erase(at);
-  // What this program changed is in the list now. A change another program
-  // made in the same instant goes unseen until the directory changes again;
-  // it can only hide a name that differs in letter case, because an exact
-  // name is always tried on the disk first.
   it->second.modified = st.st_mtim;
+}
+
+}  // namespace
+
+void NoteEntry(const std::string& hostPath, bool present) {
+  const auto [base, name] = SplitHost(hostPath);
+  const auto it = Listed().find(base);
+  if (base.empty() || it == Listed().end()) return;
+  // Opening a file that was there already changes no directory.
+  if (NoteName(it->second, name, present)) TakeOwnChange(base);
+}
+
+void NoteRename(const std::string& fromHostPath, const std::string& toHostPath) {
+  const auto [fromBase, fromName] = SplitHost(fromHostPath);
+  const auto [toBase, toName] = SplitHost(toHostPath);
+  if (fromBase != toBase) {
+    NoteEntry(fromHostPath, false);
+    NoteEntry(toHostPath, true);
+    return;
+  }
+  const auto it = Listed().find(fromBase);
+  if (fromBase.empty() || it == Listed().end()) return;
+  NoteName(it->second, fromName, false);
+  NoteName(it->second, toName, true);
+  TakeOwnChange(fromBase);  // one look at the directory for both names
 }
 
 }  // namespace platform

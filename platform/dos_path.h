@@ -3,6 +3,8 @@
 // native paths starting with "/", "\" and "/" as separators, names found
 // without regard to ASCII case, and the layer's own current drive and
 // directory (DOS keeps one current directory per drive; so do we).
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,16 @@ std::string HostPath(std::string_view path);
 // Like HostPath but every component must exist: nullopt otherwise.
 std::optional<std::string> ResolveExisting(std::string_view path);
 
+// An existing path with its status from the same lookups (symbolic links
+// followed; `followed` is false for a link that leads nowhere), so a test
+// for a file and its length cost no more lookups than finding it.
+struct ExistingPath {
+  std::string hostPath;
+  bool followed = false;
+  struct stat status {};
+};
+std::optional<ExistingPath> InspectExisting(std::string_view path);
+
 // The DOS form of an absolute host path: the mapped drive whose root is the
 // longest prefix, "X:" + rest with "\" separators; the host form when under
 // no mapped root.
@@ -53,6 +65,8 @@ std::string AbsoluteDosPath(std::string_view path);
 // writes into is not listed again for every new name. The cache also drops
 // a directory whose modification time changed by another program's hand.
 void NoteEntry(const std::string& hostPath, bool present);
+// The same for a rename: `fromHostPath` gone, `toHostPath` present.
+void NoteRename(const std::string& fromHostPath, const std::string& toHostPath);
 
 // Tests reset the layer's state between cases: forget every drive's current
 // directory and make the host process's current directory the current one.

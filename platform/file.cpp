@@ -147,7 +147,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
       ::ftruncate(fd, 0) != 0) {
     ThrowFromErrno(host);
   }
-  if (mode == Mode::Append) file.impl_->position = file.impl_->HostLength();
+  if (mode == Mode::Append) file.impl_->position = static_cast<long long>(st.st_size);
   return file;
 }
 

@@ -152,6 +152,7 @@ TEST_F(DirectorySearchTest, DeleteAndRename) {
       {[] { platform::DeleteFile("D:\\mail\\sub.msg"); }, 75},
       {[] { platform::RenameFile("D:\\mail\\gone", "D:\\mail\\x"); }, 53},
       {[] { platform::RenameFile("D:\\mail\\b.msg", "D:\\mail\\X.MSG.BAK"); }, 58},
+      {[] { platform::RenameFile("D:\\mail\\b.msg", "D:\\mail\\x.msg.bak"); }, 58},
       {[] { platform::RenameFile("D:\\mail\\b.msg", "D:\\nodir\\b.msg"); }, 76},
   };
   for (std::size_t i = 0; i < std::size(failures); ++i) {
@@ -163,6 +164,40 @@ TEST_F(DirectorySearchTest, DeleteAndRename) {
     }
   }
   EXPECT_TRUE(std::filesystem::exists(tree_.Host("Mail/B.msg")));
+  EXPECT_EQ(tree_.Read("Mail/x.msg.bak"), "x");  // the refused target kept its content
+  platform::RenameFile("D:\\mail\\B.MSG", "D:\\mail\\b.msg");  // the same file: nothing to do
+  EXPECT_TRUE(std::filesystem::exists(tree_.Host("Mail/B.msg")));
+}
+
+// The status comes with the resolution: links are followed, a link that
+// leads nowhere has none, and a name found in another letter case has its own.
+TEST_F(DirectorySearchTest, InspectExistingGivesTheFollowedStatus) {
+  tree_.File("Mail/Sized.Bin", std::string(77, 'z'));
+  struct Case {
+    const char* path;
+    const char* host;  // nullptr: not found
+    bool followed;
+    bool regular;
+    long long size;
+  } cases[] = {
+      {"D:\\mail\\sized.bin", "Mail/Sized.Bin", true, true, 77},
+      {"D:\\Mail\\Sized.Bin", "Mail/Sized.Bin", true, true, 77},
+      {"D:\\mail\\link.msg", "Mail/link.msg", true, true, 1},
+      {"D:\\mail\\dead.msg", "Mail/dead.msg", false, false, 0},
+      {"D:\\MAIL\\SUB.MSG", "Mail/sub.msg", true, false, 0},
+      {"D:\\mail\\none.bin", nullptr, false, false, 0},
+      {"D:\\nodir\\none.bin", nullptr, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    const auto entry = platform::InspectExisting(c.path);
+    ASSERT_EQ(entry.has_value(), c.host != nullptr) << c.path;
+    if (!entry) continue;
+    EXPECT_EQ(entry->hostPath, tree_.Host(c.host)) << c.path;
+    EXPECT_EQ(entry->followed, c.followed) << c.path;
+    if (!c.followed) continue;
+    EXPECT_EQ(S_ISREG(entry->status.st_mode), c.regular) << c.path;
+    if (c.regular) EXPECT_EQ(entry->status.st_size, c.size) << c.path;
+  }
 }
 
 }  // namespace

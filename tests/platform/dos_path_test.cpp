@@ -228,4 +228,10 @@ TEST_F(DosPathTest, ResolutionFollowsChangesToAListedDirectory) {
   std::filesystem::rename(tree_.Host("Fido/In/Mail.MSG"), tree_.Host("Fido/In/Other.Msg"));
   EXPECT_EQ(platform::HostPath("D:\\fido\\in\\other.msg"), tree_.Host("Fido/In/Other.Msg"));
   EXPECT_EQ(platform::HostPath("D:\\fido\\in\\mail.msg"), tree_.Host("Fido/In/mail.msg"));
+
+  // Reopening a file that is there changes no directory; what another
+  // program adds afterwards is still seen.
+  platform::File::Open("D:\\fido\\in\\Other.Msg", platform::File::Mode::Append).Close();
+  tree_.File("Fido/In/Late.MSG");
+  EXPECT_EQ(platform::HostPath("D:\\fido\\in\\late.msg"), tree_.Host("Fido/In/Late.MSG"));
 }
