@@ -1,10 +1,10 @@
 // Local time (or the fixed time of tests), clock ticks and RND.
 #include "platform/clock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 
 namespace platform {
 
@@ -32,8 +32,21 @@ bool FakeNow(LocalTime& t) {
          t.second <= 59;
 }
 
-std::mt19937& Generator() {
-  static std::mt19937 generator(12345u);
+// RND's generator. Reseeded from the clock for every MSGID number (as the
+// system always did with RANDOMIZE TIMER), so seeding must cost nothing:
+// splitmix64 has a one-word state.
+struct SplitMix64 {
+  std::uint64_t state = 12345u;
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+};
+
+SplitMix64& Generator() {
+  static SplitMix64 generator;
   return generator;
 }
 
@@ -56,12 +69,12 @@ std::int32_t Ticks() {
 void SeedRandomFromClock() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  Generator().seed(static_cast<std::mt19937::result_type>(now.tv_sec ^ now.tv_nsec));
+  Generator().state = static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull +
+                      static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 double Random() {
-  std::uniform_real_distribution<double> distribution(0.0, 1.0);
-  return distribution(Generator());
+  return static_cast<double>(Generator().Next() >> 11) * 0x1.0p-53;  // 53 random bits
 }
 
 }  // namespace platform

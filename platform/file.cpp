@@ -36,6 +36,9 @@ struct File::Impl {
   long long position = 0;
   std::vector<char> readData;
   long long readStart = 0;
+  // Where a read came back short: the end of a file opened for reading,
+  // which nobody writes while this program reads it.
+  long long knownEnd = -1;
   std::string writeData;
   long long writeStart = 0;
 
@@ -78,6 +81,7 @@ struct File::Impl {
         position < readStart + static_cast<long long>(readData.size())) {
       return true;
     }
+    if (mode == Mode::Read && knownEnd >= 0 && position >= knownEnd) return false;
     FlushWrites();
     readData.resize(kBufferSize);
     ssize_t n;
@@ -88,6 +92,7 @@ struct File::Impl {
       readData.clear();
       ThrowFromErrno(hostPath);
     }
+    if (static_cast<std::size_t>(n) < readData.size()) knownEnd = position + n;
     readData.resize(static_cast<std::size_t>(n));
     readStart = position;
     return n > 0;

@@ -68,6 +68,7 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
       out_(out),
       index_(settings),
       requesters_(run.PathMain),
+      statistics_(StatFilePath(run.PathMain, settings.StatFile)),
       outputNames_(settings.NetmailOut) {}
 
 void MessageRoad::Process(std::string& fileName, const std::string& tearline,
@@ -319,14 +320,14 @@ void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std:
   const long long attached = letter.notice ? 0 : plan.attachedSize;
   for (int part = 1; part <= plan.parts; ++part) {
     const std::string text = ReplyText(letter, plan, part);
-    const std::string path = WriteReplyMessage(settings_.NetmailOut, envelope, plan.subject,
-                                               plan.attribute, text, counter, out_, &outputNames_);
-    run_.sizeallmsg += platform::FileLength(path) + attached;
+    ReplyWriter writer(settings_.NetmailOut, envelope, plan.subject, plan.attribute);
+    writer.Write(text);
+    const std::string path = writer.Commit(counter, out_, &outputNames_);
+    run_.sizeallmsg += writer.MessageSize() + attached;
     if (!counted) continue;
     out_.ShowAndLog(t.processed + plan.fileWord + t.inLetter + path);
     if (settings_.GenerateStat) {
-      AppendStatLine(StatFilePath(run_.PathMain, settings_.StatFile), letter.senderName,
-                     letter.derived.addresses.SenderNode);
+      statistics_.Append(letter.senderName, letter.derived.addresses.SenderNode);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
 #include "server/netmail/output_names.h"
+#include "server/netmail/statistics.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
@@ -51,6 +52,7 @@ class MessageRoad {
   DirectoryIndex index_;
   TemplateCache templates_;
   RequesterList requesters_;
+  StatisticsFile statistics_;
   OutputNames outputNames_;  // the names in NetmailOut
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
   std::shared_ptr<std::unordered_set<std::string>> msgIds_ =

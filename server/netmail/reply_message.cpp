@@ -207,6 +207,7 @@ struct ReplyWriter::Impl {
   const ReplyEnvelope& envelope;
   platform::File file;
   long long textSize = 0;
+  long long messageSize = 0;
   bool committed = false;
 
   Impl(const std::string& out, const ReplyEnvelope& env) : netmailOut(out), envelope(env) {}
@@ -228,6 +229,7 @@ ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& env
   head += MakeMsgIdLine(envelope.addresses, envelope.kludges, number);
   head += PidLine();
   impl_->file.Write(head);
+  impl_->messageSize += static_cast<long long>(head.size());
 }
 
 ReplyWriter::~ReplyWriter() {
@@ -244,9 +246,12 @@ ReplyWriter::~ReplyWriter() {
 void ReplyWriter::Write(std::string_view text) {
   impl_->file.Write(text);
   impl_->textSize += static_cast<long long>(text.size());
+  impl_->messageSize += static_cast<long long>(text.size());
 }
 
 long long ReplyWriter::TextSize() const { return impl_->textSize; }
+
+long long ReplyWriter::MessageSize() const { return impl_->messageSize; }
 
 std::string ReplyWriter::Commit(std::int32_t& counter, Output& out, OutputNames* names) {
   const ReplyEnvelope& e = impl_->envelope;
@@ -254,6 +259,7 @@ std::string ReplyWriter::Commit(std::int32_t& counter, Output& out, OutputNames*
   tail += MakeOriginLine(e.originText, e.addresses, e.kludges);
   tail += '\0';
   impl_->file.Write(tail);
+  impl_->messageSize += static_cast<long long>(tail.size());
   impl_->file.Close();
   for (;;) {
     std::string path = names != nullptr ? NextFreeMsgNumber(*names, counter, out)

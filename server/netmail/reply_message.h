@@ -105,6 +105,8 @@ class ReplyWriter {
   void Write(std::string_view text);
   // Bytes of reply text written so far.
   long long TextSize() const;
+  // Bytes of the whole message file written so far (after Commit: its length).
+  long long MessageSize() const;
 
   // Writes the tearline, the origin line and the NUL, takes the name from
   // NextFreeMsgNumber and renames the finished file to it. Returns the full

@@ -33,17 +33,25 @@ std::string StatFilePath(std::string_view pathMain, std::string_view statFile) {
   return path + std::string(statFile);
 }
 
+StatisticsFile::StatisticsFile(std::string statPath) : path_(std::move(statPath)) {}
+
+void StatisticsFile::Append(std::string_view senderName, std::string_view senderNode) {
+  if (path_.empty()) return;
+  const std::string today = common::TodayText();
+  if (checkedDate_ != today) {
+    if (platform::IsRegularFile(path_) && FirstLineOf(path_) != today) {
+      platform::DeleteFile(path_);
+    }
+    checkedDate_ = today;
+  }
+  platform::File file = platform::File::Open(path_, platform::File::Mode::Append);
+  if (file.Position() == 0) file.WriteLine(today);
+  file.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
+}
+
 void AppendStatLine(const std::string& statPath, std::string_view senderName,
                     std::string_view senderNode) {
-  if (statPath.empty()) return;
-  const std::string today = common::TodayText();
-  if (platform::IsRegularFile(statPath) && FirstLineOf(statPath) != today) {
-    platform::DeleteFile(statPath);
-  }
-  const bool fresh = !platform::IsRegularFile(statPath);
-  platform::File file = platform::File::Open(statPath, platform::File::Mode::Append);
-  if (fresh) file.WriteLine(today);
-  file.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
+  StatisticsFile(statPath).Append(senderName, senderNode);
 }
 
 std::string TrafficText(std::int64_t sizeallmsg) {

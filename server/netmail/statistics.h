@@ -11,8 +11,23 @@ namespace server {
 // statistics are then kept).
 std::string StatFilePath(std::string_view pathMain, std::string_view statFile);
 
-// Appends "name - node" to the statistics file, starting the day's file
-// anew when it holds another date.
+// The statistics file of one run. Its date is read when the first line of
+// the run (or of a new day) is added, not for every line, so a run of
+// thousands of answers does not read the growing file thousands of times.
+class StatisticsFile {
+ public:
+  // `statPath` from StatFilePath; empty: no statistics are kept.
+  explicit StatisticsFile(std::string statPath);
+  // Appends "name - node", starting the day's file anew when it holds
+  // another date; a missing or empty file gets today's date first.
+  void Append(std::string_view senderName, std::string_view senderNode);
+
+ private:
+  std::string path_;
+  std::string checkedDate_;  // the day whose date the file was seen to hold
+};
+
+// One line added with the date read just for it.
 void AppendStatLine(const std::string& statPath, std::string_view senderName,
                     std::string_view senderNode);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "test_support.h"
 
 namespace {
@@ -51,6 +53,17 @@ TEST(ClockTest, RandomStaysInTheUnitInterval) {
   }
   EXPECT_LT(low, 0.1);
   EXPECT_GT(high, 0.9);
+}
+
+// A MSGID number reseeds from the clock before its one random digit; seeds
+// a few nanoseconds apart must still give every digit.
+TEST(ClockTest, ReseededDrawsSpreadOverEveryDigit) {
+  std::set<int> digits;
+  for (int i = 0; i < 2000; ++i) {
+    platform::SeedRandomFromClock();
+    digits.insert(static_cast<int>(platform::Random() * 16.0));
+  }
+  EXPECT_EQ(digits.size(), 16u);
 }
 
 }  // namespace

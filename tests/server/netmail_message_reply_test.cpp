@@ -197,6 +197,18 @@ TEST_F(ReplyFiles, WholeMessageByteByByte) {
   EXPECT_EQ(OutNames(), std::vector<std::string>{"1.msg"});
 }
 
+// The run's traffic count takes the size of each reply from its writer.
+TEST_F(ReplyFiles, MessageSizeIsTheLengthOfTheFile) {
+  std::int32_t counter = 1;
+  server::ReplyWriter writer(Host("out"), envelope_, request_.subject, server::kAttrTextReply);
+  writer.Write("First part\r");
+  writer.Write(std::string(70000, 'x'));
+  const std::string path = writer.Commit(counter, *out_);
+  EXPECT_EQ(writer.MessageSize(), static_cast<long long>(Read("out/1.msg").size()));
+  EXPECT_EQ(writer.TextSize(), 70011);
+  EXPECT_EQ(path, Host("out") + "/1.msg");
+}
+
 TEST_F(ReplyFiles, WithoutTearlineASingleCr) {
   envelope_.tearline.clear();
   envelope_.originText.clear();

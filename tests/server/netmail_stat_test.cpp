@@ -30,6 +30,24 @@ TEST_F(StatisticsTest, FileOfAnotherDayStartsAnew) {
   EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nNew - 1:2/3\r\n");
 }
 
+// One file object serves a whole run: it follows the day, a file removed
+// meanwhile and an empty file, each starting with the date.
+TEST_F(StatisticsTest, RunFileFollowsTheDayAndTheDisk) {
+  server::StatisticsFile file(server::StatFilePath(dir_.Path(), "kelvor.sta"));
+  dir_.Write("kelvor.sta", "12-12-2026\r\nOld - 1:1/1\r\n");
+  file.Append("A", "1:1/1");
+  file.Append("B", "1:1/2");
+  EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nA - 1:1/1\r\nB - 1:1/2\r\n");
+  dir_.Write("kelvor.sta", "");
+  file.Append("C", "1:1/3");
+  EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nC - 1:1/3\r\n");
+  {
+    reply_test::ScopedEnv midnight{"KELVOR_FAKE_TIME", "2026-12-14 00:00:01"};
+    file.Append("D", "1:1/4");
+    EXPECT_EQ(dir_.Read("kelvor.sta"), "12-14-2026\r\nD - 1:1/4\r\n");
+  }
+}
+
 TEST_F(StatisticsTest, NoStatFileNoStatistics) {
   EXPECT_EQ(server::StatFilePath(dir_.Path(), ""), "");
   server::AppendStatLine("", "Ivan", "1:2/3");  // nothing to write to, nothing happens
