@@ -1,7 +1,9 @@
 // The per-run index of the names in the topic and file directories.
 #include "server/netmail/directory_index.h"
 
-#include "common/text.h"
+#include <algorithm>
+#include <functional>
+
 #include "platform/directory_search.h"
 #include "server/netmail/netmail_path.h"
 
@@ -11,6 +13,10 @@ namespace {
 bool HasWildcard(std::string_view word) {
   return word.find_first_of("*?") != std::string_view::npos;
 }
+
+char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::size_t HashOf(std::string_view lowerName) { return std::hash<std::string_view>{}(lowerName); }
 
 }  // namespace
 
@@ -23,36 +29,79 @@ bool DirectoryIndex::IsBareName(std::string_view word) {
          word.find_first_of("\\/:") == std::string_view::npos;
 }
 
+std::string_view DirectoryIndex::NameAt(std::size_t i) const {
+  return std::string_view(text_).substr(names_[i].offset, names_[i].length);
+}
+
 void DirectoryIndex::Build() {
   built_ = true;
   for (const auto* table : {&settings_.TopicPath, &settings_.FilePath}) {
     for (const PathEntry& entry : *table) {
-      std::vector<std::string> names = platform::SearchDirectory(JoinPath(entry.directory, ""));
-      for (std::string& name : names) name = common::LowerAscii(name);
-      for (const std::string& name : names) first_.emplace(name, names_.size());
-      names_.push_back(std::move(names));
+      for (const std::string& name : platform::SearchDirectory(JoinPath(entry.directory, ""))) {
+        names_.push_back({static_cast<std::uint32_t>(text_.size()),
+                          static_cast<std::uint32_t>(name.size())});
+        for (const char c : name) text_.push_back(LowerAsciiChar(c));
+      }
+      end_.push_back(static_cast<std::uint32_t>(names_.size()));
     }
   }
+  BuildTable();
+}
+
+void DirectoryIndex::BuildTable() {
+  std::size_t size = 16;
+  while (size < names_.size() * 2) size *= 2;
+  table_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    const std::string_view name = NameAt(i);
+    for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+      if (table_[slot] == 0) {
+        table_[slot] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      if (NameAt(table_[slot] - 1) == name) break;  // an earlier directory holds it
+    }
+  }
+}
+
+std::size_t DirectoryIndex::FindExact(std::string_view lowerWord) const {
+  if (table_.empty()) return names_.size();
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t slot = HashOf(lowerWord) & mask;; slot = (slot + 1) & mask) {
+    if (table_[slot] == 0) return names_.size();
+    if (NameAt(table_[slot] - 1) == lowerWord) return table_[slot] - 1;
+  }
+}
+
+std::size_t DirectoryIndex::DirectoryOf(std::size_t name) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(end_.begin(), end_.end(), static_cast<std::uint32_t>(name)) -
+      end_.begin());
 }
 
 IndexHit DirectoryIndex::Find(std::string_view word) {
   if (!IsBareName(word)) return {};
   if (!built_) Build();
-  std::size_t position = names_.size();
+  std::size_t position = end_.size();
   if (HasWildcard(word)) {
-    for (std::size_t i = 0; i < names_.size() && position == names_.size(); ++i) {
-      for (const std::string& name : names_[i]) {
-        if (platform::WildcardMatch(word, name)) {
+    std::size_t name = 0;
+    for (std::size_t i = 0; i < end_.size() && position == end_.size(); ++i) {
+      for (; name < end_[i]; ++name) {
+        if (platform::WildcardMatch(word, NameAt(name))) {
           position = i;
           break;
         }
       }
+      name = end_[i];
     }
   } else {
-    const auto found = first_.find(common::LowerAscii(word));
-    if (found != first_.end()) position = found->second;
+    std::string lower(word);
+    for (char& c : lower) c = LowerAsciiChar(c);
+    const std::size_t name = FindExact(lower);
+    if (name < names_.size()) position = DirectoryOf(name);
   }
-  if (position == names_.size()) return {};
+  if (position == end_.size()) return {};
   const std::size_t topics = settings_.TopicPath.size();
   if (position < topics) return {RequestKind::Topic, static_cast<int>(position) + 1};
   return {RequestKind::File, static_cast<int>(position - topics) + 1};

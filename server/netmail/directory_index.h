@@ -4,9 +4,9 @@
 // not test every path one by one. A lookup gives exactly what a walk over the
 // directories in table order (topic directories first, then file
 // directories) testing each path for a regular file would give.
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "server/config/settings.h"
@@ -36,13 +36,33 @@ class DirectoryIndex {
   static bool IsBareName(std::string_view word);
 
  private:
+  // A name in `text_`.
+  struct Name {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+
   void Build();
+  void BuildTable();
+  std::string_view NameAt(std::size_t i) const;
+  std::size_t DirectoryOf(std::size_t name) const;
+  // The position in names_ of the first name equal to `lowerWord`, or
+  // names_.size().
+  std::size_t FindExact(std::string_view lowerWord) const;
+
   const Settings& settings_;
   bool built_ = false;
-  // Regular-file names of each directory, lower case: topic entries first.
-  std::vector<std::vector<std::string>> names_;
-  // Lower-case name -> position in names_ of the first directory holding it.
-  std::unordered_map<std::string, std::size_t> first_;
+  // Every name, lower case, one after another: a hundred thousand names
+  // make a few large blocks instead of a hundred thousand small ones.
+  std::string text_;
+  // The regular-file names of every directory in table order (topic
+  // entries first), each directory's in its listing order.
+  std::vector<Name> names_;
+  // names_[end_[i - 1] .. end_[i]) belong to directory i.
+  std::vector<std::uint32_t> end_;
+  // Open addressing over the names: 0 is an empty slot, n the first holder
+  // names_[n - 1] of a name.
+  std::vector<std::uint32_t> table_;
 };
 
 }  // namespace server
