@@ -345,6 +345,12 @@ std::string HostPath(std::string_view path) {
   return Resolve(RootOf(target.drive), target.components).hostPath;
 }
 
+std::optional<std::string> ExactHostPath(std::string_view path) {
+  const AbsolutePath target = Absolute(path);
+  if (target.components.empty() || NamesNullDevice(target.components)) return std::nullopt;
+  return JoinAll(RootOf(target.drive), target.components, target.components.size());
+}
+
 namespace {
 
 std::optional<Resolution> ResolveWhole(std::string_view path) {

@@ -38,6 +38,11 @@ void ChangeDirectory(std::string_view path);
 // gives it). Throws 68 for an unmapped drive; never checks the last component.
 std::string HostPath(std::string_view path);
 
+// The host path `path` names when every component is taken exactly as
+// written, without looking at the disk; nullopt for the null device and for
+// a drive root. Throws 68 for an unmapped drive.
+std::optional<std::string> ExactHostPath(std::string_view path);
+
 // Like HostPath but every component must exist: nullopt otherwise.
 std::optional<std::string> ResolveExisting(std::string_view path);
 

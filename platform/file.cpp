@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -112,8 +113,26 @@ struct File::Impl {
   }
 };
 
+namespace {
+
+// Opens a file that exists under exactly the name given, as the lookup of
+// the name in other letter cases would find it first anyway: -1 when there
+// is no such file (the lookup then decides).
+int OpenExisting(std::string_view path, int flags, std::string& host) {
+  std::optional<std::string> exact = ExactHostPath(path);
+  if (!exact) return -1;
+  const int fd = ::open(exact->c_str(), flags & ~O_CREAT, 0666);
+  if (fd >= 0) {
+    host = std::move(*exact);
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    ThrowFromErrno(*exact);
+  }
+  return fd;
+}
+
+}  // namespace
+
 File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
-  const std::string host = platform::HostPath(path);
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -121,20 +140,35 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
   }
-  const int fd = ::open(host.c_str(), flags, 0666);
-  if (fd < 0) ThrowFromErrno(host);
-  if (mode != Mode::Read) NoteEntry(host, true);
+  std::string host;
+  // Files written anew are mostly new: they are looked up first.
+  int fd = mode == Mode::Write ? -1 : OpenExisting(path, flags, host);
+  bool created = false;
+  if (fd < 0) {
+    host = platform::HostPath(path);
+    if (mode == Mode::Write && !exclusiveLock) {
+      fd = ::open(host.c_str(), flags | O_EXCL, 0666);
+      created = fd >= 0;
+      if (fd < 0 && errno != EEXIST) ThrowFromErrno(host);
+    }
+    if (fd < 0) fd = ::open(host.c_str(), flags, 0666);
+    if (fd < 0) ThrowFromErrno(host);
+    if (mode != Mode::Read) NoteEntry(host, true);
+  }
   File file;
   file.impl_ = std::make_unique<Impl>();
   file.impl_->fd = fd;
   file.impl_->hostPath = host;
   file.impl_->mode = mode;
 
+  // A directory opens for reading only, and a new file needs no truncation.
   struct stat st {};
-  if (::fstat(fd, &st) != 0) ThrowFromErrno(host);
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;  // a directory where a file is needed
-    ThrowFromErrno(host);
+  if (mode != Mode::ReadWrite && !created) {
+    if (::fstat(fd, &st) != 0) ThrowFromErrno(host);
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;  // a directory where a file is needed
+      ThrowFromErrno(host);
+    }
   }
   if (exclusiveLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int saved = errno;
@@ -148,7 +182,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   // for an immediate write-back when it is closed (the guard against lost
   // data when a file is replaced by truncating it), and every new reply
   // would then wait on the disk.
-  if (mode == Mode::Write && S_ISREG(st.st_mode) && st.st_size > 0 &&
+  if (mode == Mode::Write && !created && S_ISREG(st.st_mode) && st.st_size > 0 &&
       ::ftruncate(fd, 0) != 0) {
     ThrowFromErrno(host);
   }

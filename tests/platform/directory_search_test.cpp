@@ -196,7 +196,9 @@ TEST_F(DirectorySearchTest, InspectExistingGivesTheFollowedStatus) {
     EXPECT_EQ(entry->followed, c.followed) << c.path;
     if (!c.followed) continue;
     EXPECT_EQ(S_ISREG(entry->status.st_mode), c.regular) << c.path;
-    if (c.regular) EXPECT_EQ(entry->status.st_size, c.size) << c.path;
+    if (c.regular) {
+      EXPECT_EQ(entry->status.st_size, c.size) << c.path;
+    }
   }
 }
 

@@ -104,6 +104,26 @@ TEST_F(FileTest, WriteTruncatesAndAppendAdds) {
   EXPECT_EQ(tree_.Read("fresh.txt"), "made");
 }
 
+// Every mode opens an existing file in whatever letter case it is named,
+// never a second file beside it; a new file gets the name as given.
+TEST_F(FileTest, EveryModeFindsTheFileInAnyLetterCase) {
+  tree_.File("Mixed.Txt", "abc");
+  EXPECT_EQ(File::Open("D:\\MIXED.TXT", File::Mode::Read).ReadAll(), "abc");
+  File::Open("d:\\mixed.txt", File::Mode::Append).Write("d");
+  File rw = File::Open("D:\\mixed.TXT", File::Mode::ReadWrite);
+  rw.Seek(0);
+  rw.Write("A");
+  rw.Close();
+  EXPECT_EQ(tree_.Read("Mixed.Txt"), "Abcd");
+  File::Open("D:\\MIXED.txt", File::Mode::Write).Write("new");
+  EXPECT_EQ(tree_.Read("Mixed.Txt"), "new");
+  File::Open("D:\\New.Name", File::Mode::Write).Write("x");
+  EXPECT_EQ(tree_.Read("New.Name"), "x");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.Host("")),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
 TEST_F(FileTest, ReadWriteAtPositions) {
   tree_.File("data.bin", "0123456789");
   File f = File::Open("D:\\data.bin", File::Mode::ReadWrite);
@@ -133,6 +153,10 @@ TEST_F(FileTest, OpenFailuresCarryErrorNumbersAndDrive) {
       {"D:\\nodir\\file.txt", File::Mode::Write, 76},
       {"D:\\adir", File::Mode::Read, 75},
       {"D:\\adir", File::Mode::Write, 75},
+      {"D:\\adir", File::Mode::Append, 75},
+      {"D:\\adir", File::Mode::ReadWrite, 75},
+      {"D:\\nodir\\file.txt", File::Mode::Append, 76},
+      {"D:\\nodir\\file.txt", File::Mode::ReadWrite, 76},
       {"Q:\\file.txt", File::Mode::Read, 68},
   };
   for (const auto& c : cases) {
