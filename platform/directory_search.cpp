@@ -159,6 +159,16 @@ bool IsRegularFile(std::string_view path) {
   }
 }
 
+std::optional<long long> RegularFileLength(std::string_view path) {
+  try {
+    const auto entry = InspectExisting(path);
+    if (!entry || !entry->followed || !S_ISREG(entry->status.st_mode)) return std::nullopt;
+    return static_cast<long long>(entry->status.st_size);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
 long long FileLength(std::string_view path) {
   const auto entry = InspectExisting(path);
   if (!entry || !entry->followed) ThrowMissing(path);

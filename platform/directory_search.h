@@ -1,6 +1,7 @@
 #pragma once
 // DIR$-style directory search: the names that match a pattern, in the
 // host's directory order (no sorting), as DOS returned them.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ bool IsRegularFile(std::string_view path);
 
 // Length in bytes of an existing file; throws RuntimeError 53 when missing.
 long long FileLength(std::string_view path);
+// The length of `path` when it is a regular file (after resolution), in one
+// lookup; nullopt otherwise.
+std::optional<long long> RegularFileLength(std::string_view path);
 
 // KILL and NAME: throw RuntimeError (53 missing, 58 target exists, 70, ...).
 void DeleteFile(std::string_view path);

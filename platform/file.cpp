@@ -28,14 +28,15 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 // Reads go through a buffer that holds the bytes at [readStart, readStart +
-// readData.size()); writes collect in a buffer that starts at writeStart.
+// readSize); writes collect in a buffer that starts at writeStart.
 // `position` is the logical position of the next read or write.
 struct File::Impl {
   int fd = -1;
   std::string hostPath;
   Mode mode = Mode::Read;
   long long position = 0;
-  std::vector<char> readData;
+  std::unique_ptr<char[]> readBuffer;  // kBufferSize bytes, made on the first read
+  std::size_t readSize = 0;
   long long readStart = 0;
   // Where a read came back short: the end of a file opened for reading,
   // which nobody writes while this program reads it.
@@ -79,30 +80,31 @@ struct File::Impl {
       throw RuntimeError(err::kBadFileMode, {}, 0, hostPath + ": opened for writing");
     }
     if (position >= readStart &&
-        position < readStart + static_cast<long long>(readData.size())) {
+        position < readStart + static_cast<long long>(readSize)) {
       return true;
     }
     if (mode == Mode::Read && knownEnd >= 0 && position >= knownEnd) return false;
     FlushWrites();
-    readData.resize(kBufferSize);
+    // Not cleared: only the bytes the host gives are ever looked at.
+    if (!readBuffer) readBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    readSize = 0;
     ssize_t n;
     do {
-      n = ::pread(fd, readData.data(), readData.size(), static_cast<off_t>(position));
+      n = ::pread(fd, readBuffer.get(), kBufferSize, static_cast<off_t>(position));
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
-      readData.clear();
       ThrowFromErrno(hostPath);
     }
-    if (static_cast<std::size_t>(n) < readData.size()) knownEnd = position + n;
-    readData.resize(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < kBufferSize) knownEnd = position + n;
+    readSize = static_cast<std::size_t>(n);
     readStart = position;
     return n > 0;
   }
 
   // The unread bytes of the buffer at `position` (after FillAtPosition).
-  const char* Cursor() const { return readData.data() + (position - readStart); }
+  const char* Cursor() const { return readBuffer.get() + (position - readStart); }
   std::size_t Available() const {
-    return static_cast<std::size_t>(readStart + static_cast<long long>(readData.size()) -
+    return static_cast<std::size_t>(readStart + static_cast<long long>(readSize) -
                                     position);
   }
 
@@ -272,7 +274,7 @@ void File::Write(std::string_view bytes) {
     f.FlushWrites();
   }
   if (f.writeData.empty()) f.writeStart = f.position;
-  f.readData.clear();  // the bytes read ahead may be overwritten now
+  f.readSize = 0;  // the bytes read ahead may be overwritten now
   f.writeData.append(bytes);
   f.position += static_cast<long long>(bytes.size());
   if (f.writeData.size() >= kBufferSize) f.FlushWrites();

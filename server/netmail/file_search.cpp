@@ -23,7 +23,8 @@ std::string FoundPath(RequestKind kind, std::string_view word, const Settings& s
 }
 
 std::string HostPathOnDisk(const std::string& dosPath) {
-  return platform::ResolveExisting(dosPath).value_or(platform::HostPath(dosPath));
+  if (std::optional<std::string> found = platform::ResolveExisting(dosPath)) return *found;
+  return platform::HostPath(dosPath);
 }
 
 }  // namespace server

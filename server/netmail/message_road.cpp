@@ -92,7 +92,8 @@ void MessageRoad::Process(std::string& fileName, const std::string& tearline,
 bool MessageRoad::Accept(Letter& letter) {
   const auto& t = texts::Texts();
   const std::string& f = letter.fileName;
-  if (!platform::IsRegularFile(f) || platform::FileLength(f) < kMinRequestSize) return false;
+  const std::optional<long long> size = platform::RegularFileLength(f);
+  if (!size || *size < kMinRequestSize) return false;
   platform::File file = platform::File::Open(f, platform::File::Mode::Read);
   letter.header = ReadMsgHeader(file);
   letter.senderName = NameText(letter.header.fromUserName);

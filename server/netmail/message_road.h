@@ -55,8 +55,7 @@ class MessageRoad {
   StatisticsFile statistics_;
   OutputNames outputNames_;  // the names in NetmailOut
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
-  std::shared_ptr<std::unordered_set<std::string>> msgIds_ =
-      std::make_shared<std::unordered_set<std::string>>();
+  std::shared_ptr<MsgIdSet> msgIds_ = std::make_shared<MsgIdSet>();
 };
 
 }  // namespace server

@@ -121,10 +121,10 @@ std::string NextMsgIdNumber(std::string_view number) {
 // Replies of one second share the clock piece of their candidates, so the
 // numbers taken form runs: the end of a run is found by doubling steps and
 // halving back instead of stepping through it one number at a time.
-std::string TakeMsgIdNumber(std::unordered_set<std::string>& taken, std::string candidate) {
-  if (taken.insert(candidate).second) return candidate;
+std::string TakeMsgIdNumber(MsgIdSet& taken, std::string candidate) {
   const auto base = static_cast<std::uint32_t>(std::stoul(candidate, nullptr, 16));
-  const auto isTaken = [&](std::uint32_t offset) { return taken.count(Hex8(base + offset)) != 0; };
+  if (taken.insert(base).second) return candidate;
+  const auto isTaken = [&](std::uint32_t offset) { return taken.count(base + offset) != 0; };
   std::uint32_t low = 0;   // taken
   std::uint32_t high = 1;  // free once the doubling stops
   while (high < 0x80000000u && isTaken(high)) {
@@ -135,9 +135,9 @@ std::string TakeMsgIdNumber(std::unordered_set<std::string>& taken, std::string 
     const std::uint32_t middle = low + (high - low) / 2;
     (isTaken(middle) ? low : high) = middle;
   }
-  std::string number = Hex8(base + high);
-  while (!taken.insert(number).second) number = NextMsgIdNumber(number);
-  return number;
+  std::uint32_t number = base + high;
+  while (!taken.insert(number).second) ++number;
+  return Hex8(number);
 }
 
 namespace {

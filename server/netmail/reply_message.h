@@ -38,7 +38,8 @@ std::string NextMsgIdNumber(std::string_view number);
 // Adds to `taken` and returns `candidate` (eight hexadecimal digits) when the
 // set lacks it, else a number above it (wrapping at ffffffff) that the set
 // lacked.
-std::string TakeMsgIdNumber(std::unordered_set<std::string>& taken, std::string candidate);
+using MsgIdSet = std::unordered_set<std::uint32_t>;  // MSGID numbers as numbers
+std::string TakeMsgIdNumber(MsgIdSet& taken, std::string candidate);
 
 // The name of the first free reply file, `NetmailOut` + "\" + n + ".msg",
 // starting at `counter`; the counter is left one past the number used. Logs
@@ -81,8 +82,7 @@ struct ReplyEnvelope {
   // road shares one set among all requests of a run, so no two replies of a
   // run carry the same MSGID (a receiving tosser may drop the later one as a
   // duplicate); an envelope of its own keeps at least its parts apart.
-  std::shared_ptr<std::unordered_set<std::string>> msgIdNumbers =
-      std::make_shared<std::unordered_set<std::string>>();
+  std::shared_ptr<MsgIdSet> msgIdNumbers = std::make_shared<MsgIdSet>();
 };
 
 // One reply message being written. Start it, stream the reply text with

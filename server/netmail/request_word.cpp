@@ -54,9 +54,9 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
   RequestClass c;
   if (ControlWordOf(word) == ControlWord::List && !settings.FileList.empty()) {
     c.fileList = true;
-    if (platform::IsRegularFile(settings.FileList)) {
+    if (const auto size = platform::RegularFileLength(settings.FileList)) {
       c.kind = RequestKind::File;
-      c.fileSize = platform::FileLength(settings.FileList);
+      c.fileSize = *size;
       CheckFileSize(settings.FileList, c, settings, run, out);
     }
     return c;
@@ -69,14 +69,15 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     return c;
   }
   if (c.kind == RequestKind::File) {
-    const std::string path = FoundPath(c.kind, word, settings, run);
-    if (!platform::IsRegularFile(path)) {
+    const std::optional<long long> size =
+        platform::RegularFileLength(FoundPath(c.kind, word, settings, run));
+    if (!size) {
       // Removed since the directories were listed: no longer here.
       c.kind = RequestKind::NotFound;
       run.current = 1;
       return c;
     }
-    c.fileSize = platform::FileLength(path);
+    c.fileSize = *size;
     CheckFileSize(word, c, settings, run, out);
   }
   return c;

@@ -118,6 +118,11 @@ TEST_F(DirectorySearchTest, KindsAndLengths) {
   EXPECT_FALSE(platform::IsRegularFile("D:\\mail\\dead.msg"));
   EXPECT_FALSE(platform::IsDirectory("Q:\\mail"));
   EXPECT_EQ(platform::FileLength("D:\\SIZED.BIN"), 1234);
+  EXPECT_EQ(platform::RegularFileLength("d:\\sized.bin"), 1234);
+  EXPECT_EQ(platform::RegularFileLength("D:\\mail\\link.msg"), 1);
+  for (const char* none : {"D:\\MAIL\\SUB.MSG", "D:\\mail\\dead.msg", "D:\\none.bin", "Q:\\x"}) {
+    EXPECT_EQ(platform::RegularFileLength(none), std::nullopt) << none;
+  }
   struct Case {
     const char* path;
     int number;

@@ -248,7 +248,7 @@ TEST_F(ReplyFiles, EveryPartGetsItsOwnMsgId) {
 // replies to different requests within one second never share a MSGID
 // (within a second only the last, random digit differs).
 TEST_F(ReplyFiles, RepliesOfOneRunNeverShareAMsgId) {
-  const auto runWide = std::make_shared<std::unordered_set<std::string>>();
+  const auto runWide = std::make_shared<server::MsgIdSet>();
   std::int32_t counter = 1;
   std::vector<std::string> numbers;
   for (int request = 0; request < 3; ++request) {

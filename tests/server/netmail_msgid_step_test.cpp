@@ -42,16 +42,16 @@ std::uint32_t Value(const std::string& number) {
 }
 
 TEST(MsgIdTake, AFreeCandidateIsTakenAsItIs) {
-  std::unordered_set<std::string> taken{"1d9e7db0", "1d9e7db2"};
+  server::MsgIdSet taken{0x1d9e7db0u, 0x1d9e7db2u};
   EXPECT_EQ(server::TakeMsgIdNumber(taken, "1d9e7db1"), "1d9e7db1");
   EXPECT_EQ(taken.size(), 3u);
-  EXPECT_EQ(taken.count("1d9e7db1"), 1u);
+  EXPECT_EQ(taken.count(0x1d9e7db1u), 1u);
 }
 
 // Thousands of replies within one second: every number is new, none lies
 // below its candidate, and a run without holes is continued at its end.
 TEST(MsgIdTake, ManyRepliesOfOneSecondGetDistinctNumbers) {
-  std::unordered_set<std::string> taken;
+  server::MsgIdSet taken;
   std::unordered_set<std::string> given;
   for (int i = 0; i < 3000; ++i) {
     const std::string candidate = Hex8(0x1d9e7db0u + static_cast<std::uint32_t>(i * 7 % 16));
@@ -60,29 +60,29 @@ TEST(MsgIdTake, ManyRepliesOfOneSecondGetDistinctNumbers) {
     ASSERT_GE(Value(number), Value(candidate));
   }
   EXPECT_EQ(taken.size(), 3000u);
-  std::unordered_set<std::string> block;
-  for (std::uint32_t v = 0; v < 16; ++v) block.insert(Hex8(0x1d9e7db0u + v));
+  server::MsgIdSet block;
+  for (std::uint32_t v = 0; v < 16; ++v) block.insert(0x1d9e7db0u + v);
   EXPECT_EQ(server::TakeMsgIdNumber(block, "1d9e7db3"), "1d9e7dc0");
 }
 
 // Numbers taken with holes between them: the number given is one the set
 // lacked, above the candidate.
 TEST(MsgIdTake, RunsWithHolesStillGiveAFreeNumber) {
-  std::unordered_set<std::string> taken;
+  server::MsgIdSet taken;
   for (std::uint32_t v = 0; v < 200; ++v) {
-    if (v % 37 != 36) taken.insert(Hex8(0x00000100u + v));
+    if (v % 37 != 36) taken.insert(0x00000100u + v);
   }
   for (int i = 0; i < 50; ++i) {
-    const std::unordered_set<std::string> before = taken;
+    const server::MsgIdSet before = taken;
     const std::string number = server::TakeMsgIdNumber(taken, "00000100");
-    EXPECT_EQ(before.count(number), 0u) << number;
+    EXPECT_EQ(before.count(Value(number)), 0u) << number;
     EXPECT_GT(Value(number), 0x100u);
     EXPECT_EQ(taken.size(), before.size() + 1);
   }
 }
 
 TEST(MsgIdTake, WrapsPastTheLastNumber) {
-  std::unordered_set<std::string> taken{"fffffffe", "ffffffff"};
+  server::MsgIdSet taken{0xfffffffeu, 0xffffffffu};
   EXPECT_EQ(server::TakeMsgIdNumber(taken, "fffffffe"), "00000000");
 }
 
