@@ -12,6 +12,7 @@
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
 #include "server/netmail/output_names.h"
+#include "server/netmail/reply_message.h"
 #include "server/netmail/statistics.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
