@@ -8,7 +8,7 @@
 
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
-#include "platform/file.h"
+#include "platform/pending_file.h"
 #include "platform/runtime_error.h"
 #include "server/netmail/netmail_path.h"
 #include "server/netmail/output_names.h"
@@ -203,9 +203,8 @@ std::optional<std::string> MakeAttachSubject(std::string_view path, bool singleN
 
 struct ReplyWriter::Impl {
   std::string netmailOut;
-  std::string temporaryPath;
   const ReplyEnvelope& envelope;
-  platform::File file;
+  platform::PendingFile file;
   long long textSize = 0;
   long long messageSize = 0;
   bool committed = false;
@@ -216,8 +215,7 @@ struct ReplyWriter::Impl {
 ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,
                          std::string_view subject, std::uint16_t attribute)
     : impl_(std::make_unique<Impl>(netmailOut, envelope)) {
-  impl_->temporaryPath = JoinPath(netmailOut, kTemporaryName);
-  impl_->file = platform::File::Open(impl_->temporaryPath, platform::File::Mode::Write);
+  impl_->file = platform::PendingFile::Create(netmailOut, kTemporaryName);
   const MsgHeader header =
       MakeReplyHeader(envelope.request, subject, envelope.dateTime, attribute);
   std::string head = SerializeMsgHeader(header);
@@ -232,16 +230,8 @@ ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& env
   impl_->messageSize += static_cast<long long>(head.size());
 }
 
-ReplyWriter::~ReplyWriter() {
-  if (impl_->committed) return;
-  try {
-    impl_->file.Close();
-    platform::DeleteFile(impl_->temporaryPath);
-  } catch (const platform::RuntimeError&) {
-    // Nothing left to undo: a temporary file that cannot be removed is
-    // overwritten by the next reply and is never picked up as a message.
-  }
-}
+// An uncommitted reply is discarded with its pending file.
+ReplyWriter::~ReplyWriter() = default;
 
 void ReplyWriter::Write(std::string_view text) {
   impl_->file.Write(text);
@@ -260,18 +250,12 @@ std::string ReplyWriter::Commit(std::int32_t& counter, Output& out, OutputNames*
   tail += '\0';
   impl_->file.Write(tail);
   impl_->messageSize += static_cast<long long>(tail.size());
-  impl_->file.Close();
   for (;;) {
     std::string path = names != nullptr ? NextFreeMsgNumber(*names, counter, out)
                                         : NextFreeMsgNumber(impl_->netmailOut, counter, out);
-    bool placed = false;
-    try {
-      platform::RenameFile(impl_->temporaryPath, path);
-      placed = true;
-    } catch (const platform::RuntimeError& error) {
-      // Taken in the meantime by other mail software: try the next number.
-      if (error.number() != platform::err::kFileAlreadyExists) throw;
-    }
+    // False when the name was taken in the meantime by other mail software:
+    // then the next number is tried.
+    const bool placed = impl_->file.Publish(path);
     // Either way the name is taken now.
     if (names != nullptr) names->Add(LastComponent(path));
     if (placed) {

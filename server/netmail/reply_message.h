@@ -1,9 +1,9 @@
 #pragma once
 // Writing one reply message: header, kludge lines, MSGID and PID, the reply
 // text, tearline, origin line and the final NUL; lines end with CR alone.
-// The message is written under a temporary name in NetmailOut and renamed
-// to its n.msg name only when complete, so mail software never sees half a
-// message.
+// The message is written as a pending file in NetmailOut (nameless, or
+// under a temporary name where the file system cannot do that) and gets its
+// n.msg name only when complete, so mail software never sees half a message.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,13 +86,14 @@ struct ReplyEnvelope {
 };
 
 // One reply message being written. Start it, stream the reply text with
-// Write, then Commit. A writer destroyed without Commit removes its
-// temporary file and leaves nothing in NetmailOut. The envelope must outlive
+// Write, then Commit. A writer destroyed without Commit discards its
+// pending file and leaves nothing in NetmailOut. The envelope must outlive
 // the writer. Write one message at a time per output directory: the
-// temporary name (kelvor.$rp) is the same for every writer.
+// temporary name (kelvor.$rp), where one is needed, is the same for every
+// writer.
 class ReplyWriter {
  public:
-  // Creates the temporary file in `netmailOut` and writes the header (with
+  // Starts the pending file in `netmailOut` and writes the header (with
   // `subject`, 72 raw bytes, and `attribute`), the INTL, FMPT and TOPT lines,
   // a MSGID line with a new number and the PID line.
   ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,

@@ -34,13 +34,6 @@ const char kNoLimits[] = ":";
 
 void Nothing(const NetmailHome&) {}
 
-// The reply writer's temporary file cannot be created.
-void BlockTemporaryName(const NetmailHome& home) {
-  std::filesystem::create_directories(home.Path("out/kelvor.$rp"));
-}
-void UnblockTemporaryName(const NetmailHome& home) {
-  std::filesystem::remove(home.Path("out/kelvor.$rp"));
-}
 void MakeOutputReadOnly(const NetmailHome& home) {
   hardening::OpenToEveryone(home);
   ::chmod(home.Path("out").c_str(), 0555);
@@ -92,11 +85,25 @@ TEST_P(HardeningFault, FailedReplyLeavesTheRequestForTheNextRun) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, HardeningFault,
     ::testing::Values(
-        FaultCase{"TemporaryNameBlocked", BlockTemporaryName, kNoLimits, UnblockTemporaryName,
-                  false},
         FaultCase{"OutputReadOnly", MakeOutputReadOnly, kNoLimits, MakeOutputWritable, true},
         FaultCase{"DiskFull", BigReplyTemplate, "ulimit -f 64; trap '' XFSZ", Nothing, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Replies are written without a name and linked into place, so something
+// in the way of the temporary name of file systems that need one does not
+// stop them, and is left as it was.
+TEST(HardeningFault, ThingInTheWayOfTheTemporaryNameDoesNotMatter) {
+  NetmailHome home;
+  home.Config({});
+  hardening::PutFileRequests(home, 2);
+  std::filesystem::create_directories(home.Path("out/kelvor.$rp"));
+  const blackbox::RunResult run = home.Run();
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(hardening::AnswersPerFile(home).size(), 2u);
+  EXPECT_TRUE(hardening::BrokenReplies(home).empty());
+  EXPECT_EQ(hardening::MarkedRequests(home), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(home.Path("out/kelvor.$rp")));
+}
 
 // The server is killed each time a file it writes reaches a size limit: the
 // log grows line by line, so every limit kills it at another point of the
