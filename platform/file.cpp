@@ -314,6 +314,15 @@ void File::Seek(long long position) {
   impl_->position = position;
 }
 
+void File::Truncate() {
+  if (!impl_) ThrowNotOpen();
+  Impl& f = *impl_;
+  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath);
+  f.FlushWrites();
+  f.readSize = 0;
+  if (::ftruncate(f.fd, static_cast<off_t>(f.position)) != 0) ThrowFromErrno(f.hostPath);
+}
+
 std::string ReadWholeFile(std::string_view path) {
   File file = File::Open(path, File::Mode::Read);
   std::string bytes = file.ReadAll();

@@ -48,6 +48,8 @@ class File {
   long long Length() const;
   long long Position() const;
   void Seek(long long position);
+  // Cuts the file at the current position (what was written stays).
+  void Truncate();
 
  private:
   struct Impl;

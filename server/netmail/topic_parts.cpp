@@ -18,9 +18,13 @@ std::string InDirectory(std::string_view directory, std::string_view name) {
   return path + std::string(name);
 }
 
-void DeleteOldParts(std::string_view tempPath) {
+// Deletes the files "topic.*" of the temporary directory except parts 1 to
+// `keep`, which are about to be written again.
+void DeleteOldParts(std::string_view tempPath, int keep) {
   for (const std::string& name : platform::SearchDirectory(InDirectory(tempPath, "topic.*"))) {
-    platform::DeleteFile(InDirectory(tempPath, name));
+    bool kept = false;
+    for (int k = 1; k <= keep && !kept; ++k) kept = name == "topic." + std::to_string(k);
+    if (!kept) platform::DeleteFile(InDirectory(tempPath, name));
   }
 }
 
@@ -48,11 +52,16 @@ int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64
   platform::File topic = platform::File::Open(topicPath, platform::File::Mode::Read);
   const long long size = topic.Length();
   const int parts = TopicPartCount(size, maxTopicSize);
-  DeleteOldParts(tempPath);
+  DeleteOldParts(tempPath, parts);
   for (int k = 1; k <= parts; ++k) {
-    platform::File part = platform::File::Open(TopicPartPath(tempPath, k), platform::File::Mode::Write);
+    // A part left by the last split is written over and cut to its new
+    // length: emptying it first would make the file system write it to the
+    // disk at once when it is closed, and deleting it costs a new file.
+    platform::File part =
+        platform::File::Open(TopicPartPath(tempPath, k), platform::File::Mode::ReadWrite);
     const long long count = k < parts ? maxTopicSize : size - (parts - 1) * maxTopicSize;
     CopyRange(topic, count, part);
+    part.Truncate();
     part.Close();
   }
   topic.Close();

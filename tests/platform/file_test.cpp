@@ -139,6 +139,14 @@ TEST_F(FileTest, ReadWriteAtPositions) {
   EXPECT_EQ(f.ReadAll(), std::string("01234ab789\0\0z", 13));
   f.Close();
   EXPECT_EQ(tree_.Read("data.bin"), std::string("01234ab789\0\0z", 13));
+
+  File cut = File::Open("D:\\data.bin", File::Mode::ReadWrite);
+  cut.Write("XY");  // still buffered when the file is cut
+  cut.Truncate();
+  EXPECT_EQ(cut.Length(), 2);
+  EXPECT_EQ(cut.Read(5), "");
+  cut.Close();
+  EXPECT_EQ(tree_.Read("data.bin"), "XY");
 }
 
 TEST_F(FileTest, OpenFailuresCarryErrorNumbersAndDrive) {

@@ -57,6 +57,19 @@ TEST(SplitTopic, OldPartsAreRemoved) {
   EXPECT_EQ(dir.Read("tmp/topic.2"), Pattern(150).substr(100));
 }
 
+// Parts of an earlier, longer topic are written over and cut to the new
+// length; a part in another letter case is an old file like any other.
+TEST(SplitTopic, LongerOldPartsAreCut) {
+  reply_test::TempDir dir;
+  dir.Write("tmp/topic.1", std::string(500, 'o'));
+  dir.Write("tmp/TOPIC.2", std::string(500, 'o'));
+  dir.Write("topics/faq", Pattern(150));
+  EXPECT_EQ(server::SplitTopic(dir.Path("topics/faq"), dir.Path("tmp"), 100), 2);
+  EXPECT_EQ(dir.Read("tmp/topic.1"), Pattern(150).substr(0, 100));
+  EXPECT_EQ(dir.Read("tmp/topic.2"), Pattern(150).substr(100));
+  EXPECT_FALSE(dir.Exists("tmp/TOPIC.2"));
+}
+
 TEST(TopicPartPath, InTheTemporaryDirectory) {
   EXPECT_EQ(server::TopicPartPath("c:\\fido\\tmp", 3), "c:\\fido\\tmp\\topic.3");
   EXPECT_EQ(server::TopicPartPath("c:\\fido\\tmp\\", 12), "c:\\fido\\tmp\\topic.12");
