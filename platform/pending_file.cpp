@@ -34,6 +34,23 @@ bool ProcessFilesVisible() {
   return visible;
 }
 
+// Links the nameless file `fd` under `target`. Newer kernels link a file by
+// its descriptor for the process that opened it; older ones only for
+// privileged processes (ENOENT otherwise), and then the /proc entry of the
+// descriptor is linked, which costs a lookup more.
+bool LinkNameless(int fd, const std::string& target) {
+  static bool byDescriptor = true;  // what this kernel allows, learnt once
+  if (byDescriptor) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+  }
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, link, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  byDescriptor = false;
+  return true;
+}
+
 // O_TMPFILE is refused with one of these where the file system (or the
 // kernel) cannot make nameless files.
 bool NamelessUnsupported(int error) {
@@ -125,9 +142,7 @@ bool PendingFile::Publish(std::string_view path) {
   }
   f.WriteOut();
   const std::string target = HostPath(path);
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", f.fd);
-  if (::linkat(AT_FDCWD, link, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  if (!LinkNameless(f.fd, target)) {
     if (errno == EEXIST) return false;
     ThrowFromErrno(target);
   }
