@@ -32,7 +32,9 @@ void Netmail::WriteQueueFile() { server::WriteQueueFile(impl_->run, impl_->out);
 
 void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
                              std::string& origin, std::int32_t& nextMsgNumber) {
+  impl_->out.HoldLines();
   impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
+  impl_->out.Flush();
 }
 
 }  // namespace server

@@ -15,12 +15,19 @@ class Channel {
   // Opens `path` ("nul" for the null device) under channel number `number`.
   void Open(int number, std::string_view path, platform::File::Mode mode, bool exclusiveLock = false);
   void Close();
-  void WriteLine(std::string_view cp866);  // text + CR LF
+  // Text + CR LF, written out at once unless the channel holds its lines.
+  void WriteLine(std::string_view cp866);
+  // Lines collect in the channel from now until Flush (or Close), so that
+  // the lines of one message reach the disk together.
+  void Hold() { holding_ = true; }
+  // Writes out the lines held and writes each line at once again.
+  void Flush();
   long long Length() const;
   const std::string& HostPath() const { return file_.HostPath(); }
 
  private:
   int number_ = 0;
+  bool holding_ = false;
   platform::File file_;
 };
 

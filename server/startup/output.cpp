@@ -45,6 +45,16 @@ void Output::ShowAndDebug(std::string_view text) {
   if (run_.nf1.IsOpen()) run_.nf1.WriteLine(text);
 }
 
+void Output::HoldLines() {
+  run_.nf1.Hold();
+  run_.nf2.Hold();
+}
+
+void Output::Flush() {
+  run_.nf1.Flush();
+  run_.nf2.Flush();
+}
+
 void Output::LogDirect(std::string_view text) {
   std::string line = common::NowTimeText();
   line += text;

@@ -23,6 +23,11 @@ class Output {
   void LogRaw(std::string_view text);
   // Screen only.
   void Show(std::string_view text);
+  // The log and debug channels hold their lines until Flush: the lines of
+  // one message go to the disk together, and the log still follows the run
+  // message by message.
+  void HoldLines();
+  void Flush();
 
   platform::Console& console() { return console_; }
   RunState& run() { return run_; }

@@ -53,6 +53,26 @@ TEST_F(OutputTest, DirectAndRawLines) {
   EXPECT_EQ(r.screen.Text(), "");
 }
 
+// While a message is processed the log holds its lines; they reach the
+// file together, and after that each line goes out at once again.
+TEST_F(OutputTest, HeldLinesGoOutTogether) {
+  r.run.nf2.Open(2, dir.Dos("kv.log"), platform::File::Mode::Append);
+  r.out.LogRaw("before");
+  EXPECT_EQ(dir.Read("kv.log"), "before\r\n");
+  r.out.HoldLines();
+  r.out.LogRaw("one");
+  r.out.LogRaw("two");
+  EXPECT_EQ(dir.Read("kv.log"), "before\r\n");
+  r.out.Flush();
+  EXPECT_EQ(dir.Read("kv.log"), "before\r\none\r\ntwo\r\n");
+  r.out.LogRaw("after");
+  EXPECT_EQ(dir.Read("kv.log"), "before\r\none\r\ntwo\r\nafter\r\n");
+  r.out.HoldLines();
+  r.out.LogRaw("held at the end");
+  r.run.nf2.Close();  // closing writes out what is held
+  EXPECT_EQ(dir.Read("kv.log"), "before\r\none\r\ntwo\r\nafter\r\nheld at the end\r\n");
+}
+
 TEST_F(OutputTest, ControlCharactersNeverReachTheScreenButStayInTheLog) {
   r.run.nf2.Open(2, dir.Dos("kv.log"), platform::File::Mode::Append);
   r.out.ShowAndLog("name\x1b[2J\a");
