@@ -25,6 +25,12 @@ void PutTemplateByte(char c, std::string& reply) {
   }
 }
 
+// A byte that starts a macro or that the byte rules change or drop.
+bool IsSpecial(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b == '@' || b == 0 || b == '\n' || b == kSoftCrLookalike || b == kSmallEr;
+}
+
 void PutTemplateBytes(std::string_view bytes, std::string& reply) {
   for (char c : bytes) PutTemplateByte(c, reply);
 }
@@ -39,7 +45,14 @@ class Expander {
       : bytes_(bytes), values_(values), reply_(reply) {}
 
   void Run() {
+    reply_.reserve(reply_.size() + bytes_.size());
     while (pos_ < bytes_.size()) {
+      // Bytes that no rule touches go over as one piece.
+      std::size_t end = pos_;
+      while (end < bytes_.size() && !IsSpecial(bytes_[end])) ++end;
+      reply_.append(bytes_.substr(pos_, end - pos_));
+      pos_ = end;
+      if (pos_ == bytes_.size()) break;
       const char c = bytes_[pos_++];
       if (c == '@') {
         Macro();
