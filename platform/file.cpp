@@ -141,6 +141,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
     case Mode::Write: flags |= O_WRONLY | O_CREAT; break;
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case Mode::Update: flags |= O_RDWR; break;
   }
   std::string host;
   // Files written anew are mostly new: they are looked up first.
@@ -155,7 +156,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
     }
     if (fd < 0) fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0) ThrowFromErrno(host);
-    if (mode != Mode::Read) NoteEntry(host, true);
+    if (mode != Mode::Read && mode != Mode::Update) NoteEntry(host, true);
   }
   File file;
   file.impl_ = std::make_unique<Impl>();
@@ -165,7 +166,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
 
   // A directory opens for reading only, and a new file needs no truncation.
   struct stat st {};
-  if (mode != Mode::ReadWrite && !created) {
+  if (mode != Mode::ReadWrite && mode != Mode::Update && !created) {
     if (::fstat(fd, &st) != 0) ThrowFromErrno(host);
     if (S_ISDIR(st.st_mode)) {
       errno = EISDIR;  // a directory where a file is needed
@@ -198,6 +199,11 @@ File& File::operator=(File&&) noexcept = default;
 File::~File() = default;
 
 bool File::IsOpen() const { return impl_ != nullptr; }
+
+File::Mode File::OpenMode() const {
+  if (!impl_) ThrowNotOpen();
+  return impl_->mode;
+}
 
 void File::Close() {
   if (!impl_) return;

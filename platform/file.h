@@ -15,6 +15,7 @@ class File {
     Write,      // OPEN FOR OUTPUT: created or truncated
     Append,     // OPEN FOR APPEND: created when missing
     ReadWrite,  // OPEN FOR BINARY/RANDOM: read and write at positions, created when missing
+    Update,     // read and write at positions; must exist
   };
   // `exclusiveLock`: take a non-waiting exclusive flock; a file that another
   // program holds locked fails with RuntimeError 70 (permission denied).
@@ -26,6 +27,7 @@ class File {
   ~File();
 
   bool IsOpen() const;
+  Mode OpenMode() const;  // of an open file
   void Close();
   // The host path the file was opened on.
   const std::string& HostPath() const;

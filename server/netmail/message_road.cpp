@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/directory_search.h"
 #include "platform/file.h"
+#include "platform/runtime_error.h"
 #include "server/netmail/addressing.h"
 #include "server/netmail/configured_files.h"
 #include "server/netmail/daily_queue.h"
@@ -37,6 +38,9 @@ struct MessageRoad::Letter {
   bool notice = false;      // answered with queue notices, left waiting
   std::string word;         // the request word
   RequestClass request;
+  // The request file, open from reading it to marking it: for reading and
+  // writing when the file allows, else for reading only.
+  platform::File file;
 };
 
 // The reply messages one request gets.
@@ -58,6 +62,18 @@ namespace {
 std::string LetterHead(const std::string& f, const std::string& u, const std::string& t) {
   const auto& x = texts::Texts();
   return x.letter + f + x.from + u + x.to + t;
+}
+
+// A request file is opened once for reading it and for setting its Received
+// bit afterwards. A file this program may not write is read all the same;
+// marking it then fails as it would have.
+platform::File OpenRequest(const std::string& fileName) {
+  try {
+    return platform::File::Open(fileName, platform::File::Mode::Update);
+  } catch (const platform::RuntimeError& error) {
+    if (error.number() != platform::err::kPermissionDenied) throw;
+  }
+  return platform::File::Open(fileName, platform::File::Mode::Read);
 }
 
 }  // namespace
@@ -94,7 +110,8 @@ bool MessageRoad::Accept(Letter& letter) {
   const std::string& f = letter.fileName;
   const std::optional<long long> size = platform::RegularFileLength(f);
   if (!size || *size < kMinRequestSize) return false;
-  platform::File file = platform::File::Open(f, platform::File::Mode::Read);
+  letter.file = OpenRequest(f);
+  platform::File& file = letter.file;
   letter.header = ReadMsgHeader(file);
   letter.senderName = NameText(letter.header.fromUserName);
   letter.toName = NameText(letter.header.toUserName);
@@ -119,7 +136,6 @@ bool MessageRoad::Accept(Letter& letter) {
   }
 
   const RequestKludges kludges = ReadKludges(file);
-  file.Close();
   const bool intlBlank = common::TrimBlanks(kludges.intl).empty();
   if (intlBlank && !settings_.UseMSGID) {
     out_.ShowAndLog(t.inFile + f + t.noIntl);
@@ -378,14 +394,18 @@ void MessageRoad::InsertTopic(const Letter& letter, const ReplyPlan& plan, int p
 
 // Step 13, after every reply is written: the Received bit, or deletion with
 // KillProcessed.
-void MessageRoad::MarkAnswered(const Letter& letter) {
+void MessageRoad::MarkAnswered(Letter& letter) {
   if (settings_.KillProcessed) {
+    letter.file.Close();
     platform::DeleteFile(letter.fileName);
     return;
   }
-  platform::File file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
-  MarkReceived(file);
-  file.Close();
+  if (!letter.file.IsOpen() || letter.file.OpenMode() != platform::File::Mode::Update) {
+    letter.file.Close();
+    letter.file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
+  }
+  MarkReceived(letter.file);
+  letter.file.Close();
 }
 
 }  // namespace server

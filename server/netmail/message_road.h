@@ -45,7 +45,7 @@ class MessageRoad {
                     const std::string& origin, std::int32_t& counter);
   std::string ReplyText(const Letter& letter, ReplyPlan& plan, int part);
   void InsertTopic(const Letter& letter, const ReplyPlan& plan, int part, std::string& reply);
-  void MarkAnswered(const Letter& letter);
+  void MarkAnswered(Letter& letter);
 
   RunState& run_;
   const Settings& settings_;

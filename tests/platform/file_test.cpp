@@ -115,6 +115,12 @@ TEST_F(FileTest, EveryModeFindsTheFileInAnyLetterCase) {
   rw.Write("A");
   rw.Close();
   EXPECT_EQ(tree_.Read("Mixed.Txt"), "Abcd");
+  File update = File::Open("D:\\MIXED.Txt", File::Mode::Update);
+  EXPECT_EQ(update.OpenMode(), File::Mode::Update);
+  EXPECT_EQ(update.Read(2), "Ab");
+  update.Write("C");
+  update.Close();
+  EXPECT_EQ(tree_.Read("Mixed.Txt"), "AbCd");
   File::Open("D:\\MIXED.txt", File::Mode::Write).Write("new");
   EXPECT_EQ(tree_.Read("Mixed.Txt"), "new");
   File::Open("D:\\New.Name", File::Mode::Write).Write("x");
@@ -165,6 +171,8 @@ TEST_F(FileTest, OpenFailuresCarryErrorNumbersAndDrive) {
       {"D:\\adir", File::Mode::ReadWrite, 75},
       {"D:\\nodir\\file.txt", File::Mode::Append, 76},
       {"D:\\nodir\\file.txt", File::Mode::ReadWrite, 76},
+      {"D:\\missing.txt", File::Mode::Update, 53},
+      {"D:\\adir", File::Mode::Update, 75},
       {"Q:\\file.txt", File::Mode::Read, 68},
   };
   for (const auto& c : cases) {
@@ -172,6 +180,7 @@ TEST_F(FileTest, OpenFailuresCarryErrorNumbersAndDrive) {
     EXPECT_EQ(OpenError(c.path, c.mode), c.number) << c.path;
     EXPECT_EQ(device_, c.path.substr(0, 2)) << c.path;
   }
+  EXPECT_FALSE(std::filesystem::exists(tree_.Host("missing.txt")));  // never created
 }
 
 TEST_F(FileTest, ReadOnlyDirectoryRefusesNewFiles) {
