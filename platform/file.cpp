@@ -38,8 +38,9 @@ struct File::Impl {
   std::unique_ptr<char[]> readBuffer;  // kBufferSize bytes, made on the first read
   std::size_t readSize = 0;
   long long readStart = 0;
-  // Where a read came back short: the end of a file opened for reading,
-  // which nobody writes while this program reads it.
+  // Where a read came back short: the end of a file opened for reading or
+  // updating, which no other program writes while this one reads it (its
+  // own writes through this file forget it).
   long long knownEnd = -1;
   std::string writeData;
   long long writeStart = 0;
@@ -83,19 +84,21 @@ struct File::Impl {
         position < readStart + static_cast<long long>(readSize)) {
       return true;
     }
-    if (mode == Mode::Read && knownEnd >= 0 && position >= knownEnd) return false;
+    const bool endKept = mode == Mode::Read || mode == Mode::Update;
+    if (endKept && knownEnd >= 0 && position >= knownEnd) return false;
     FlushWrites();
     // Not cleared: only the bytes the host gives are ever looked at.
     if (!readBuffer) readBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    readSize = 0;
     ssize_t n;
     do {
       n = ::pread(fd, readBuffer.get(), kBufferSize, static_cast<off_t>(position));
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
+      readSize = 0;
       ThrowFromErrno(hostPath);
     }
     if (static_cast<std::size_t>(n) < kBufferSize) knownEnd = position + n;
+    if (n == 0) return false;  // nothing was read: the buffer holds what it held
     readSize = static_cast<std::size_t>(n);
     readStart = position;
     return n > 0;
@@ -281,6 +284,7 @@ void File::Write(std::string_view bytes) {
   }
   if (f.writeData.empty()) f.writeStart = f.position;
   f.readSize = 0;  // the bytes read ahead may be overwritten now
+  f.knownEnd = -1;
   f.writeData.append(bytes);
   f.position += static_cast<long long>(bytes.size());
   if (f.writeData.size() >= kBufferSize) f.FlushWrites();
@@ -326,6 +330,7 @@ void File::Truncate() {
   if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath);
   f.FlushWrites();
   f.readSize = 0;
+  f.knownEnd = -1;
   if (::ftruncate(f.fd, static_cast<off_t>(f.position)) != 0) ThrowFromErrno(f.hostPath);
 }
 

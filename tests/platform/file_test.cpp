@@ -119,8 +119,15 @@ TEST_F(FileTest, EveryModeFindsTheFileInAnyLetterCase) {
   EXPECT_EQ(update.OpenMode(), File::Mode::Update);
   EXPECT_EQ(update.Read(2), "Ab");
   update.Write("C");
+  EXPECT_EQ(update.Read(5), "d");
+  EXPECT_TRUE(update.AtEnd());
+  update.Write("e");  // the end it found moves with what it writes
+  update.Seek(3);
+  EXPECT_EQ(update.Read(5), "de");
+  update.Seek(1);
+  EXPECT_EQ(update.Read(1), "b");  // read again after the end was reached
   update.Close();
-  EXPECT_EQ(tree_.Read("Mixed.Txt"), "AbCd");
+  EXPECT_EQ(tree_.Read("Mixed.Txt"), "AbCde");
   File::Open("D:\\MIXED.txt", File::Mode::Write).Write("new");
   EXPECT_EQ(tree_.Read("Mixed.Txt"), "new");
   File::Open("D:\\New.Name", File::Mode::Write).Write("x");
