@@ -159,14 +159,20 @@ bool IsRegularFile(std::string_view path) {
   }
 }
 
-std::optional<long long> RegularFileLength(std::string_view path) {
+std::optional<RegularFile> FindRegularFile(std::string_view path) {
   try {
-    const auto entry = InspectExisting(path);
+    auto entry = InspectExisting(path);
     if (!entry || !entry->followed || !S_ISREG(entry->status.st_mode)) return std::nullopt;
-    return static_cast<long long>(entry->status.st_size);
+    return RegularFile{std::move(entry->hostPath), static_cast<long long>(entry->status.st_size)};
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
+}
+
+std::optional<long long> RegularFileLength(std::string_view path) {
+  const std::optional<RegularFile> file = FindRegularFile(path);
+  if (!file) return std::nullopt;
+  return file->length;
 }
 
 long long FileLength(std::string_view path) {

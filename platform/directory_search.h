@@ -33,6 +33,12 @@ long long FileLength(std::string_view path);
 // The length of `path` when it is a regular file (after resolution), in one
 // lookup; nullopt otherwise.
 std::optional<long long> RegularFileLength(std::string_view path);
+// The same with the host path the file was found under.
+struct RegularFile {
+  std::string hostPath;
+  long long length = 0;
+};
+std::optional<RegularFile> FindRegularFile(std::string_view path);
 
 // KILL and NAME: throw RuntimeError (53 missing, 58 target exists, 70, ...).
 void DeleteFile(std::string_view path);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
@@ -100,11 +101,26 @@ PendingFile PendingFile::Create(std::string_view directory, std::string_view tem
   file.impl_ = std::make_unique<Impl>();
   Impl& f = *file.impl_;
   if (nameless && ProcessFilesVisible()) {
-    const std::string host = HostPath(directory);
+    // A directory named exactly as given is the one the lookup would find.
+    const std::optional<std::string> exact = ExactHostPath(directory);
+    std::string host;
+    int error = ENOENT;
+    if (exact) {
+      host = *exact;
+      f.fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      error = errno;
+    }
+    if (f.fd < 0 && (error == ENOENT || error == ENOTDIR)) {
+      host = HostPath(directory);
+      f.fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      error = errno;
+    }
     f.hostHint = host + "/" + std::string(temporaryName);
-    f.fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (f.fd >= 0) return file;
-    if (!NamelessUnsupported(errno)) ThrowFromErrno(f.hostHint);
+    if (!NamelessUnsupported(error)) {
+      errno = error;
+      ThrowFromErrno(f.hostHint);
+    }
   }
   f.temporaryPath = InDirectory(directory, temporaryName);
   f.named = File::Open(f.temporaryPath, File::Mode::Write);

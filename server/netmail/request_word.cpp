@@ -54,9 +54,10 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
   RequestClass c;
   if (ControlWordOf(word) == ControlWord::List && !settings.FileList.empty()) {
     c.fileList = true;
-    if (const auto size = platform::RegularFileLength(settings.FileList)) {
+    if (auto found = platform::FindRegularFile(settings.FileList)) {
       c.kind = RequestKind::File;
-      c.fileSize = *size;
+      c.fileSize = found->length;
+      c.hostPath = std::move(found->hostPath);
       CheckFileSize(settings.FileList, c, settings, run, out);
     }
     return c;
@@ -69,15 +70,16 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     return c;
   }
   if (c.kind == RequestKind::File) {
-    const std::optional<long long> size =
-        platform::RegularFileLength(FoundPath(c.kind, word, settings, run));
-    if (!size) {
+    std::optional<platform::RegularFile> found =
+        platform::FindRegularFile(FoundPath(c.kind, word, settings, run));
+    if (!found) {
       // Removed since the directories were listed: no longer here.
       c.kind = RequestKind::NotFound;
       run.current = 1;
       return c;
     }
-    c.fileSize = *size;
+    c.fileSize = found->length;
+    c.hostPath = std::move(found->hostPath);
     CheckFileSize(word, c, settings, run, out);
   }
   return c;

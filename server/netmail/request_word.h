@@ -28,6 +28,7 @@ struct RequestClass {
   bool fileList = false;      // "%list" answered with the FileList file
   bool wildcard = false;      // refused for "*" or "?"
   long long fileSize = 0;     // size of the found file (file kind), else 0
+  std::string hostPath;       // where the found file is on the host (file kind)
   // Size of the file the reply attaches (0 when none): fileSize for an
   // unrefused file kind, unless the request is answered only with a queue
   // notice or a wrong-request reply.

@@ -119,6 +119,10 @@ TEST_F(DirectorySearchTest, KindsAndLengths) {
   EXPECT_FALSE(platform::IsDirectory("Q:\\mail"));
   EXPECT_EQ(platform::FileLength("D:\\SIZED.BIN"), 1234);
   EXPECT_EQ(platform::RegularFileLength("d:\\sized.bin"), 1234);
+  const auto found = platform::FindRegularFile("d:\\MAIL\\b.MSG");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->hostPath, tree_.Host("Mail/B.msg"));
+  EXPECT_EQ(found->length, 1);
   EXPECT_EQ(platform::RegularFileLength("D:\\mail\\link.msg"), 1);
   for (const char* none : {"D:\\MAIL\\SUB.MSG", "D:\\mail\\dead.msg", "D:\\none.bin", "Q:\\x"}) {
     EXPECT_EQ(platform::RegularFileLength(none), std::nullopt) << none;
