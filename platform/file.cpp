@@ -312,6 +312,12 @@ long long File::Length() const {
   return std::max(impl_->HostLength(), pending);
 }
 
+bool File::StillNamed() const {
+  if (!impl_) ThrowNotOpen();
+  struct stat st {};
+  return ::fstat(impl_->fd, &st) == 0 && st.st_nlink > 0;
+}
+
 long long File::Position() const {
   if (!impl_) ThrowNotOpen();
   return impl_->position;

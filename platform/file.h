@@ -48,6 +48,9 @@ class File {
   void Flush();
 
   long long Length() const;
+  // False once the file's last name is gone (deleted by another program
+  // while this one holds it open).
+  bool StillNamed() const;
   long long Position() const;
   void Seek(long long position);
   // Cuts the file at the current position (what was written stays).

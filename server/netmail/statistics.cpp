@@ -39,14 +39,17 @@ void StatisticsFile::Append(std::string_view senderName, std::string_view sender
   if (path_.empty()) return;
   const std::string today = common::TodayText();
   if (checkedDate_ != today) {
+    file_.Close();
     if (platform::IsRegularFile(path_) && FirstLineOf(path_) != today) {
       platform::DeleteFile(path_);
     }
     checkedDate_ = today;
   }
-  platform::File file = platform::File::Open(path_, platform::File::Mode::Append);
-  if (file.Position() == 0) file.WriteLine(today);
-  file.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
+  if (file_.IsOpen() && !file_.StillNamed()) file_.Close();
+  if (!file_.IsOpen()) file_ = platform::File::Open(path_, platform::File::Mode::Append);
+  if (file_.Length() == 0) file_.WriteLine(today);
+  file_.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
+  file_.Flush();  // %stat reads the file while it is open
 }
 
 void AppendStatLine(const std::string& statPath, std::string_view senderName,

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace server {
 
 // The statistics file in `pathMain`; empty when StatFile is not set (no
@@ -13,7 +15,8 @@ std::string StatFilePath(std::string_view pathMain, std::string_view statFile);
 
 // The statistics file of one run. Its date is read when the first line of
 // the run (or of a new day) is added, not for every line, so a run of
-// thousands of answers does not read the growing file thousands of times.
+// thousands of answers does not read the growing file thousands of times;
+// and it stays open between lines (opened anew when it was deleted).
 class StatisticsFile {
  public:
   // `statPath` from StatFilePath; empty: no statistics are kept.
@@ -25,6 +28,7 @@ class StatisticsFile {
  private:
   std::string path_;
   std::string checkedDate_;  // the day whose date the file was seen to hold
+  platform::File file_;
 };
 
 // One line added with the date read just for it.

@@ -1,6 +1,7 @@
 // The statistics file and the "%ver" and "%stat" texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "server/netmail/statistics.h"
@@ -30,8 +31,8 @@ TEST_F(StatisticsTest, FileOfAnotherDayStartsAnew) {
   EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nNew - 1:2/3\r\n");
 }
 
-// One file object serves a whole run: it follows the day, a file removed
-// meanwhile and an empty file, each starting with the date.
+// One file object serves a whole run: it follows the day, a file emptied or
+// removed meanwhile, each starting with the date.
 TEST_F(StatisticsTest, RunFileFollowsTheDayAndTheDisk) {
   server::StatisticsFile file(server::StatFilePath(dir_.Path(), "kelvor.sta"));
   dir_.Write("kelvor.sta", "12-12-2026\r\nOld - 1:1/1\r\n");
@@ -41,6 +42,9 @@ TEST_F(StatisticsTest, RunFileFollowsTheDayAndTheDisk) {
   dir_.Write("kelvor.sta", "");
   file.Append("C", "1:1/3");
   EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nC - 1:1/3\r\n");
+  std::filesystem::remove(dir_.Path("kelvor.sta"));
+  file.Append("E", "1:1/5");
+  EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nE - 1:1/5\r\n");
   {
     reply_test::ScopedEnv midnight{"KELVOR_FAKE_TIME", "2026-12-14 00:00:01"};
     file.Append("D", "1:1/4");
