@@ -13,6 +13,8 @@ std::string Cp(std::string_view utf8);
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
 std::string TrimBlanks(std::string_view s);
+// The same without a copy: a view into `s`.
+std::string_view BlanksTrimmed(std::string_view s);
 std::string TrimLeftBlanks(std::string_view s);
 std::string TrimRightBlanks(std::string_view s);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);

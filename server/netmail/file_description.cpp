@@ -16,9 +16,9 @@ constexpr std::size_t kTextColumn = 13;  // 0-based start of the description
 
 bool IsContinuation(const std::string& line) { return line.empty() || line.front() == ' '; }
 
-bool NamesEntry(const std::string& line, const std::string& key) {
-  return common::LowerAscii(common::TrimBlanks(std::string_view(line).substr(
-             0, std::min(line.size(), kNameColumns)))) == key;
+bool NamesEntry(std::string_view line, std::string_view key) {
+  return common::EqualsIgnoreAsciiCase(
+      common::BlanksTrimmed(line.substr(0, std::min(line.size(), kNameColumns))), key);
 }
 
 }  // namespace

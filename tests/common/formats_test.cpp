@@ -79,6 +79,8 @@ TEST(TextTest, AsciiOnlyCaseAndBlankOnlyTrimming) {
   EXPECT_EQ(common::TrimLeftBlanks("  a  "), "a  ");
   EXPECT_EQ(common::TrimRightBlanks("  a  "), "  a");
   EXPECT_EQ(common::TrimBlanks("   "), "");
+  EXPECT_EQ(common::BlanksTrimmed(" x y "), "x y");
+  EXPECT_EQ(common::BlanksTrimmed(""), "");
   EXPECT_TRUE(common::EqualsIgnoreAsciiCase("KvName", "kvNAME"));
   EXPECT_FALSE(common::EqualsIgnoreAsciiCase("\x80", "\xa0"));
   EXPECT_FALSE(common::EqualsIgnoreAsciiCase("ab", "abc"));
