@@ -20,6 +20,10 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// Most files read are small (messages, index files, templates): the first
+// read of a file uses a small buffer, and only a file that fills it gets
+// the large one.
+constexpr std::size_t kFirstBufferSize = 8 * 1024;
 
 [[noreturn]] void ThrowNotOpen() {
   throw RuntimeError(err::kBadFileNameOrNumber, {}, 0, "file not open");
@@ -35,7 +39,8 @@ struct File::Impl {
   std::string hostPath;
   Mode mode = Mode::Read;
   long long position = 0;
-  std::unique_ptr<char[]> readBuffer;  // kBufferSize bytes, made on the first read
+  std::unique_ptr<char[]> readBuffer;  // readCapacity bytes, made on the first read
+  std::size_t readCapacity = 0;
   std::size_t readSize = 0;
   long long readStart = 0;
   // Where a read came back short: the end of a file opened for reading or
@@ -88,16 +93,21 @@ struct File::Impl {
     if (endKept && knownEnd >= 0 && position >= knownEnd) return false;
     FlushWrites();
     // Not cleared: only the bytes the host gives are ever looked at.
-    if (!readBuffer) readBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    if (readCapacity < kBufferSize && readSize == readCapacity) {
+      // The first read, or the small buffer came back full: grow once.
+      readCapacity = readBuffer ? kBufferSize : kFirstBufferSize;
+      readBuffer = std::make_unique_for_overwrite<char[]>(readCapacity);
+      readSize = 0;
+    }
     ssize_t n;
     do {
-      n = ::pread(fd, readBuffer.get(), kBufferSize, static_cast<off_t>(position));
+      n = ::pread(fd, readBuffer.get(), readCapacity, static_cast<off_t>(position));
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
       readSize = 0;
       ThrowFromErrno(hostPath);
     }
-    if (static_cast<std::size_t>(n) < kBufferSize) knownEnd = position + n;
+    if (static_cast<std::size_t>(n) < readCapacity) knownEnd = position + n;
     if (n == 0) return false;  // nothing was read: the buffer holds what it held
     readSize = static_cast<std::size_t>(n);
     readStart = position;

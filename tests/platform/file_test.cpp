@@ -68,9 +68,13 @@ TEST_F(FileTest, ReadLineKnowsEveryLineEnding) {
 }
 
 TEST_F(FileTest, ReadLineAcrossBufferBoundaries) {
-  // The CR of the first line is the last byte of one block, its LF the first of the next.
-  const std::string longLine(64 * 1024 - 1, 'a');
-  EXPECT_EQ(Lines(longLine + "\r\nb"), (std::vector<std::string>{longLine, "b"}));
+  // The CR of the first line is the last byte of one block, its LF the first
+  // of the next: the first (small) block of a file, a later (large) one, and
+  // a place that is no boundary.
+  for (const std::size_t crAt : {8 * 1024 - 1, 8 * 1024 + 64 * 1024 - 1, 64 * 1024 - 1}) {
+    const std::string longLine(crAt, 'a');
+    EXPECT_EQ(Lines(longLine + "\r\nb"), (std::vector<std::string>{longLine, "b"})) << crAt;
+  }
 
   const std::string huge(300000, 'h');
   EXPECT_EQ(Lines(huge + "\r\nnext\r\n"), (std::vector<std::string>{huge, "next"}));
