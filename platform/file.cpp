@@ -322,10 +322,13 @@ long long File::Length() const {
   return std::max(impl_->HostLength(), pending);
 }
 
-bool File::StillNamed() const {
+std::optional<long long> File::LengthIfNamed() const {
   if (!impl_) ThrowNotOpen();
   struct stat st {};
-  return ::fstat(impl_->fd, &st) == 0 && st.st_nlink > 0;
+  if (::fstat(impl_->fd, &st) != 0 || st.st_nlink == 0) return std::nullopt;
+  const long long held = static_cast<long long>(impl_->writeData.size());
+  if (impl_->mode == Mode::Append) return static_cast<long long>(st.st_size) + held;
+  return std::max(static_cast<long long>(st.st_size), held == 0 ? 0 : impl_->writeStart + held);
 }
 
 long long File::Position() const {

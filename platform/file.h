@@ -3,6 +3,7 @@
 // (any case, any directory) is the null device. Failures throw RuntimeError.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,9 @@ class File {
   void Flush();
 
   long long Length() const;
-  // False once the file's last name is gone (deleted by another program
-  // while this one holds it open).
-  bool StillNamed() const;
+  // Length(), or nullopt once the file's last name is gone (deleted by
+  // another program while this one holds it open).
+  std::optional<long long> LengthIfNamed() const;
   long long Position() const;
   void Seek(long long position);
   // Cuts the file at the current position (what was written stays).

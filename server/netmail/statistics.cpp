@@ -45,9 +45,14 @@ void StatisticsFile::Append(std::string_view senderName, std::string_view sender
     }
     checkedDate_ = today;
   }
-  if (file_.IsOpen() && !file_.StillNamed()) file_.Close();
-  if (!file_.IsOpen()) file_ = platform::File::Open(path_, platform::File::Mode::Append);
-  if (file_.Length() == 0) file_.WriteLine(today);
+  std::optional<long long> length;
+  if (file_.IsOpen()) length = file_.LengthIfNamed();
+  if (!length) {
+    file_.Close();  // deleted meanwhile, or not open yet
+    file_ = platform::File::Open(path_, platform::File::Mode::Append);
+    length = file_.Position();  // an appended file starts at its end
+  }
+  if (*length == 0) file_.WriteLine(today);
   file_.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
   file_.Flush();  // %stat reads the file while it is open
 }

@@ -141,6 +141,16 @@ TEST_F(FileTest, EveryModeFindsTheFileInAnyLetterCase) {
             2);
 }
 
+// A file held open notices when another program deletes it.
+TEST_F(FileTest, LengthIfNamedEndsWithTheLastName) {
+  tree_.File("held.txt", "abc");
+  File held = File::Open("D:\\held.txt", File::Mode::Append);
+  held.Write("de");  // still buffered
+  EXPECT_EQ(held.LengthIfNamed(), 5);
+  std::filesystem::remove(tree_.Host("held.txt"));
+  EXPECT_EQ(held.LengthIfNamed(), std::nullopt);
+}
+
 TEST_F(FileTest, ReadWriteAtPositions) {
   tree_.File("data.bin", "0123456789");
   File f = File::Open("D:\\data.bin", File::Mode::ReadWrite);
