@@ -68,9 +68,11 @@ std::string JoinHost(const std::string& directory, std::string_view name) {
 // Whether a listed entry is one the search returns. The entry type of the
 // listing answers for plain files and directories; links (followed) and
 // file systems that give no type need a stat.
-bool Wanted(const std::string& directory, const dirent& entry, SearchKind kind) {
+bool Wanted(const std::string& directory, const dirent& entry, SearchKind kind,
+            bool& typesListed) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type == DT_DIR) return kind == SearchKind::FilesAndDirectories;
+  typesListed = false;
   struct stat st {};
   if (!StatFollowing(JoinHost(directory, entry.d_name), st)) return false;
   return S_ISREG(st.st_mode) || (kind == SearchKind::FilesAndDirectories && S_ISDIR(st.st_mode));
@@ -91,6 +93,9 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
   }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
+
+std::vector<std::string> Search(std::string_view pattern, SearchKind kind, std::size_t limit,
+                                bool& typesListed);
 
 void ThrowMissing(std::string_view path) {
   // The host path names the missing piece: a missing directory is 76.
@@ -117,6 +122,24 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind kind,
                                          std::size_t limit) {
+  bool typesListed = true;
+  return Search(pattern, kind, limit, typesListed);
+}
+
+std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed) {
+  typesListed = true;
+  std::string pattern(directory);
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' &&
+      pattern.back() != ':') {
+    pattern += '\\';
+  }
+  return Search(pattern, SearchKind::Files, SIZE_MAX, typesListed);
+}
+
+namespace {
+
+std::vector<std::string> Search(std::string_view pattern, SearchKind kind, std::size_t limit,
+                                bool& typesListed) {
   auto [directory, mask] = SplitLast(pattern);
   if (mask.empty()) mask.assign(1, '*');
   std::vector<std::string> names;
@@ -133,13 +156,15 @@ std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind ki
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (!WildcardMatch(mask, name)) continue;
-    if (!Wanted(*host, *entry, kind)) continue;
+    if (!Wanted(*host, *entry, kind, typesListed)) continue;
     names.emplace_back(name);
     if (names.size() >= limit) break;
   }
   ::closedir(dir);
   return names;
 }
+
+}  // namespace
 
 bool IsDirectory(std::string_view path) {
   try {

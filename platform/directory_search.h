@@ -21,6 +21,12 @@ std::vector<std::string> SearchDirectory(std::string_view pattern,
                                          SearchKind kind = SearchKind::Files,
                                          std::size_t limit = SIZE_MAX);
 
+// The regular files of `directory` as SearchDirectory gives them for
+// `directory` + "\*". `typesListed` tells whether the listing itself gave
+// every entry's type (false when a link or an entry of unknown type had to
+// be looked up, whose target may change without the directory changing).
+std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed);
+
 // Case-insensitive DOS wildcard match of one name against one pattern.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 

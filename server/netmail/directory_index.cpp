@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/directory_search.h"
-#include "server/netmail/netmail_path.h"
+#include "server/netmail/listing_cache.h"
 
 namespace server {
 namespace {
@@ -20,7 +21,8 @@ std::size_t HashOf(std::string_view lowerName) { return std::hash<std::string_vi
 
 }  // namespace
 
-DirectoryIndex::DirectoryIndex(const Settings& settings) : settings_(settings) {}
+DirectoryIndex::DirectoryIndex(const Settings& settings, std::string listingCache)
+    : settings_(settings), listingCache_(std::move(listingCache)) {}
 
 bool DirectoryIndex::IsBareName(std::string_view word) {
   // A trailing dot names no file on the host (DOS would drop it): such a
@@ -35,16 +37,19 @@ std::string_view DirectoryIndex::NameAt(std::size_t i) const {
 
 void DirectoryIndex::Build() {
   built_ = true;
+  ListingCache listings(listingCache_);
+  const auto take = [this](std::string_view name) {
+    names_.push_back({static_cast<std::uint32_t>(text_.size()),
+                      static_cast<std::uint32_t>(name.size())});
+    for (const char c : name) text_.push_back(LowerAsciiChar(c));
+  };
   for (const auto* table : {&settings_.TopicPath, &settings_.FilePath}) {
     for (const PathEntry& entry : *table) {
-      for (const std::string& name : platform::SearchDirectory(JoinPath(entry.directory, ""))) {
-        names_.push_back({static_cast<std::uint32_t>(text_.size()),
-                          static_cast<std::uint32_t>(name.size())});
-        for (const char c : name) text_.push_back(LowerAsciiChar(c));
-      }
+      listings.ForEachName(entry.directory, take);
       end_.push_back(static_cast<std::uint32_t>(names_.size()));
     }
   }
+  listings.Save();
   BuildTable();
 }
 

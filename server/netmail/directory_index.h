@@ -23,7 +23,9 @@ struct IndexHit {
 class DirectoryIndex {
  public:
   // Keeps references to the tables; nothing is read until the first Find.
-  explicit DirectoryIndex(const Settings& settings);
+  // `listingCache`: the file that keeps the directories' listings between
+  // runs (see ListingCache); empty lists every directory.
+  explicit DirectoryIndex(const Settings& settings, std::string listingCache = {});
 
   // The first directory, topic entries before file entries, that holds a
   // regular file named `word` (ASCII letters compared without regard to
@@ -51,6 +53,7 @@ class DirectoryIndex {
   std::size_t FindExact(std::string_view lowerWord) const;
 
   const Settings& settings_;
+  std::string listingCache_;
   bool built_ = false;
   // Every name, lower case, one after another: a hundred thousand names
   // make a few large blocks instead of a hundred thousand small ones.

@@ -14,6 +14,7 @@
 #include "server/netmail/file_description.h"
 #include "server/netmail/file_search.h"
 #include "server/netmail/kludges.h"
+#include "server/netmail/listing_cache.h"
 #include "server/netmail/msg_header.h"
 #include "server/netmail/reply_message.h"
 #include "server/netmail/request_texts.h"
@@ -82,7 +83,7 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
     : run_(run),
       settings_(settings),
       out_(out),
-      index_(settings),
+      index_(settings, HomeFile(run.PathMain, kListingCacheName)),
       requesters_(run.PathMain),
       statistics_(StatFilePath(run.PathMain, settings.StatFile)),
       outputNames_(settings.NetmailOut) {}

@@ -1,0 +1,31 @@
+#include "platform/directory_stamp.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "platform/dos_path.h"
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+std::optional<DirectoryStamp> StampDirectory(std::string_view directory) {
+  try {
+    const auto entry = InspectExisting(directory);
+    if (!entry || !entry->followed || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
+    const struct stat& st = entry->status;
+    return DirectoryStamp{entry->hostPath, static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino), st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec};
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+bool ChangedLongAgo(const DirectoryStamp& stamp, std::int64_t seconds) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - stamp.changedSeconds > seconds;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// What tells whether the list of a directory's names may have changed: the
+// directory's identity and the time of its last change as the host keeps
+// them. Any name added, removed or renamed in it changes that time.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct DirectoryStamp {
+  std::string hostPath;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const DirectoryStamp&) const = default;
+};
+
+// The stamp of an existing directory (DOS or native path); nullopt otherwise.
+std::optional<DirectoryStamp> StampDirectory(std::string_view directory);
+
+// True when the stamp's time lies at least `seconds` before the host's
+// clock. Change times are coarse (a clock tick of the kernel), so a change
+// made just after a listing can carry the same time as one made just
+// before it; a listing is worth keeping only when the last change before it
+// is older than that.
+bool ChangedLongAgo(const DirectoryStamp& stamp, std::int64_t seconds = 2);
+
+}  // namespace platform

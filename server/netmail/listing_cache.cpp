@@ -1,0 +1,153 @@
+// The listings of the topic and file directories kept between runs.
+#include "server/netmail/listing_cache.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/directory_search.h"
+#include "platform/file.h"
+#include "platform/runtime_error.h"
+
+namespace server {
+namespace {
+
+constexpr std::string_view kMagic = "KVIDX\x01\r\n";
+
+void PutNumber(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Reads the file's parts in order; any read past the end fails the reader.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  bool ok() const { return ok_; }
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+  std::uint64_t Number(int bytes) {
+    if (!Has(static_cast<std::size_t>(bytes))) return 0;
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    }
+    pos_ += static_cast<std::size_t>(bytes);
+    return value;
+  }
+  std::string_view Text(std::size_t length) {
+    if (!Has(length)) return {};
+    const std::string_view text = bytes_.substr(pos_, length);
+    pos_ += length;
+    return text;
+  }
+
+ private:
+  bool Has(std::size_t n) {
+    if (ok_ && bytes_.size() - pos_ >= n) return true;
+    ok_ = false;
+    return false;
+  }
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// A list of names in the stored form is whole when its lengths add up.
+bool WellFormed(std::string_view names) {
+  Reader r(names);
+  while (r.ok() && !r.AtEnd()) r.Text(static_cast<std::size_t>(r.Number(2)));
+  return r.ok();
+}
+
+void EachStoredName(std::string_view names, const std::function<void(std::string_view)>& take) {
+  Reader r(names);
+  while (!r.AtEnd()) take(r.Text(static_cast<std::size_t>(r.Number(2))));
+}
+
+}  // namespace
+
+ListingCache::ListingCache(std::string path) : path_(std::move(path)) {}
+
+void ListingCache::Load() {
+  loaded_ = true;
+  if (path_.empty()) return;
+  std::string bytes;
+  try {
+    if (!platform::IsRegularFile(path_)) return;
+    bytes = platform::ReadWholeFile(path_);
+  } catch (const platform::RuntimeError&) {
+    return;
+  }
+  Reader r(bytes);
+  if (r.Text(kMagic.size()) != kMagic) {
+    changed_ = true;  // not ours, or an older form: written anew
+    return;
+  }
+  while (r.ok() && !r.AtEnd()) {
+    Record record;
+    record.stamp.hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
+    record.stamp.device = r.Number(8);
+    record.stamp.inode = r.Number(8);
+    record.stamp.changedSeconds = static_cast<std::int64_t>(r.Number(8));
+    record.stamp.changedNanoseconds = static_cast<std::int64_t>(r.Number(8));
+    record.names = r.Text(static_cast<std::size_t>(r.Number(4)));
+    if (!r.ok() || !WellFormed(record.names)) break;
+    std::string key = record.stamp.hostPath;
+    stored_.insert_or_assign(std::move(key), std::move(record));
+  }
+  if (!r.ok()) {
+    stored_.clear();  // damaged: nothing in it is trusted
+    changed_ = true;
+  }
+}
+
+void ListingCache::ForEachName(const std::string& directory,
+                               const std::function<void(std::string_view)>& take) {
+  if (!loaded_) Load();
+  const std::optional<platform::DirectoryStamp> stamp =
+      path_.empty() ? std::nullopt : platform::StampDirectory(directory);
+  if (stamp) {
+    const auto found = stored_.find(stamp->hostPath);
+    if (found != stored_.end() && found->second.stamp == *stamp) {
+      EachStoredName(found->second.names, take);
+      kept_.push_back(std::move(found->second));
+      stored_.erase(found);
+      return;
+    }
+  }
+  bool typesListed = true;
+  const std::vector<std::string> names = platform::ListRegularFiles(directory, typesListed);
+  for (const std::string& name : names) take(name);
+  if (path_.empty()) return;
+  changed_ = true;
+  // The stamp was taken before the listing: a change during it shows next time.
+  if (!stamp || !typesListed || !platform::ChangedLongAgo(*stamp)) return;
+  Record record{*stamp, {}};
+  for (const std::string& name : names) {
+    if (name.size() > 0xFFFF) return;  // no host has such names; keep nothing
+    PutNumber(record.names, name.size(), 2);
+    record.names += name;
+  }
+  kept_.push_back(std::move(record));
+}
+
+void ListingCache::Save() {
+  if (path_.empty() || !loaded_) return;
+  if (!changed_ && stored_.empty()) return;  // every stored directory was used as it was
+  std::string bytes(kMagic);
+  for (const Record& record : kept_) {
+    PutNumber(bytes, record.stamp.hostPath.size(), 4);
+    bytes += record.stamp.hostPath;
+    PutNumber(bytes, record.stamp.device, 8);
+    PutNumber(bytes, record.stamp.inode, 8);
+    PutNumber(bytes, static_cast<std::uint64_t>(record.stamp.changedSeconds), 8);
+    PutNumber(bytes, static_cast<std::uint64_t>(record.stamp.changedNanoseconds), 8);
+    PutNumber(bytes, record.names.size(), 4);
+    bytes += record.names;
+  }
+  try {
+    platform::WriteFileAtomically(path_, bytes);
+  } catch (const platform::RuntimeError&) {
+    // A home that cannot take the file: every run lists the directories.
+  }
+}
+
+}  // namespace server

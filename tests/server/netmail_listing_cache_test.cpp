@@ -1,0 +1,131 @@
+// The listings of the topic and file directories kept between runs: the
+// next run's index answers as a fresh listing would, a directory that
+// changed is listed again, and the file is never more than an aid.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "server/netmail/directory_index.h"
+#include "server/netmail/listing_cache.h"
+#include "tests/server/netmail_message_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using server::RequestKind;
+
+class ListingCacheTest : public netmail_test::NetmailFixture {
+ protected:
+  void SetUp() override {
+    NetmailFixture::SetUp();
+    Write("Faq/Modem.Faq", "t");
+    Write("Files1/ReadMe.TXT", "f1");
+    Write("Files2/readme.txt", "f2");
+    Write("Files2/other.zip", "zip");
+    settings_.TopicPath = {{Host("Faq"), ""}};
+    settings_.FilePath = {{Host("Files1"), ""}, {Host("Files2"), ""}};
+    for (const char* dir : {"Faq", "Files1", "Files2"}) MakeOld(dir);
+  }
+
+  // A directory last changed an hour ago: its listing is worth keeping.
+  void MakeOld(const std::string& dir) {
+    fs::last_write_time(Host(dir), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+
+  std::string CachePath() const { return Host("kelvor.idx"); }
+
+  // Where a new run's index finds each word.
+  std::vector<server::IndexHit> Answers(const std::vector<std::string>& words) {
+    server::DirectoryIndex index(settings_, CachePath());
+    std::vector<server::IndexHit> hits;
+    for (const std::string& word : words) hits.push_back(index.Find(word));
+    return hits;
+  }
+
+  bool Finds(const std::string& word) { return Answers({word})[0].kind != RequestKind::NotFound; }
+};
+
+TEST_F(ListingCacheTest, KeptListingsAnswerAsFreshOnes) {
+  const std::vector<std::string> words = {"modem.faq", "readme.txt", "README.TXT", "other.zip",
+                                          "*.zip", "read?e.txt", "nothing"};
+  std::vector<server::IndexHit> fresh;
+  {
+    server::DirectoryIndex index(settings_);  // no file kept
+    for (const std::string& word : words) fresh.push_back(index.Find(word));
+  }
+  for (int run = 0; run < 2; ++run) {  // the first run writes the file, the second reads it
+    const std::vector<server::IndexHit> hits = Answers(words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(hits[i].kind, fresh[i].kind) << words[i] << " run " << run;
+      EXPECT_EQ(hits[i].entry, fresh[i].entry) << words[i] << " run " << run;
+    }
+    EXPECT_TRUE(Exists("kelvor.idx"));
+  }
+}
+
+TEST_F(ListingCacheTest, AChangedDirectoryIsListedAgain) {
+  ASSERT_FALSE(Finds("new.zip"));
+  Write("Files2/new.zip", "new");
+  EXPECT_TRUE(Finds("new.zip"));
+  fs::remove(Host("Files1/ReadMe.TXT"));
+  EXPECT_EQ(Answers({"readme.txt"})[0].entry, 2);
+}
+
+// Only the stamp decides: a name slipped in while the directory kept its
+// time (which the host never does) stays unseen. This shows the kept
+// listing is what the next run uses.
+TEST_F(ListingCacheTest, TheStampDecides) {
+  ASSERT_FALSE(Finds("slipped.zip"));
+  const auto time = fs::last_write_time(Host("Files2"));
+  Write("Files2/slipped.zip", "x");
+  fs::last_write_time(Host("Files2"), time);
+  EXPECT_FALSE(Finds("slipped.zip"));
+}
+
+// A listing made right after a change, or one that followed a link, is not
+// kept: the next run lists the directory again.
+TEST_F(ListingCacheTest, RecentAndLinkedDirectoriesAreListedEachRun) {
+  Write("Fresh/a.txt", "a");
+  fs::create_symlink(Host("Files2/other.zip"), Host("Files1/link.zip"));
+  MakeOld("Files1");
+  settings_.FilePath.push_back({Host("Fresh"), ""});
+  ASSERT_FALSE(Finds("b.txt"));
+  for (const char* dir : {"Fresh", "Files1"}) {
+    const auto time = fs::last_write_time(Host(dir));
+    Write(std::string(dir) + "/b.txt", "b");
+    fs::last_write_time(Host(dir), time);
+    EXPECT_TRUE(Finds("b.txt")) << dir;
+    fs::remove(Host(std::string(dir) + "/b.txt"));
+  }
+}
+
+TEST_F(ListingCacheTest, DamagedOrForeignFilesAreIgnoredAndMadeAnew) {
+  ASSERT_TRUE(Finds("other.zip"));
+  const std::string good = Read("kelvor.idx");
+  for (const std::string& bad : {std::string("garbage"), good.substr(0, good.size() - 3),
+                                 good.substr(0, 40), good + "x"}) {
+    Write("kelvor.idx", bad);
+    // Slipped in under the kept stamp: found only when nothing of the
+    // damaged file is trusted.
+    const auto time = fs::last_write_time(Host("Files2"));
+    Write("Files2/late.zip", "x");
+    fs::last_write_time(Host("Files2"), time);
+    EXPECT_TRUE(Finds("late.zip")) << bad.size();
+    EXPECT_TRUE(Finds("other.zip"));
+    EXPECT_EQ(Read("kelvor.idx").substr(0, 5), "KVIDX");
+    fs::remove(Host("Files2/late.zip"));
+    fs::last_write_time(Host("Files2"), time);
+    Write("kelvor.idx", good);
+  }
+}
+
+TEST_F(ListingCacheTest, AHomeThatTakesNoFileStillAnswers) {
+  server::DirectoryIndex index(settings_, Host("nodir/kelvor.idx"));
+  EXPECT_EQ(index.Find("other.zip").kind, RequestKind::File);
+  EXPECT_FALSE(Exists("nodir"));
+}
+
+}  // namespace
