@@ -10,7 +10,9 @@ Both runs get the same copy of the request messages and the same fixed clock
 too; only the random serial of the MSGID line is masked), every request in
 NetmailIn after the run (marks, deletions), the log, the statistics file,
 kelvor.que, kelvor.usr and the temporary directory; and the exit codes and
-standard output. A speed change must leave all of them as they were.
+standard output. A speed change must leave all of them as they were. The
+new build runs twice: once on a fresh home, once more on a home where a run
+left its area listings (kelvor.idx, which is not compared: it is a cache).
 """
 import argparse
 import os
@@ -33,6 +35,8 @@ def snapshot(home):
         for n in names:
             path = os.path.join(root, n)
             rel = os.path.relpath(path, home)
+            if rel == "kelvor.idx":
+                continue
             with open(path, "rb") as f:
                 data = f.read()
             if rel.startswith(os.path.join("netmail", "out")):
@@ -42,12 +46,26 @@ def snapshot(home):
     return files
 
 
-def run(work, kelvor, name, dirs, names):
+def run(work, kelvor, name, dirs, names, after_a_run=False):
     home = rb.make_server_home(work, name, dirs)
-    rb.reset_server_home(home, os.path.join(work, "requests"), names)
-    r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home, True),
-                       cwd=home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for _ in range(2 if after_a_run else 1):
+        rb.reset_server_home(home, os.path.join(work, "requests"), names)
+        r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home, True),
+                           cwd=home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return r.returncode, FREE_MEMORY.sub(rb"\1?", r.stdout), snapshot(home)
+
+
+def differences(old, new):
+    problems = []
+    if old[0] != new[0]:
+        problems.append("exit code %d, now %d" % (old[0], new[0]))
+    if old[1] != new[1]:
+        problems.append("standard output differs")
+    for rel in sorted(set(old[2]) | set(new[2])):
+        if old[2].get(rel) != new[2].get(rel):
+            problems.append("%s differs" % rel if rel in old[2] and rel in new[2] else
+                            "%s only in the %s run" % (rel, "old" if rel in old[2] else "new"))
+    return problems
 
 
 def main():
@@ -62,23 +80,18 @@ def main():
     names = rb.message_names(rb.toss_requests(work))[:a.requests]
     # The same home for both: its path shows in the log.
     old = run(work, a.old, "home-compare", a.dirs, names)
-    new = run(work, a.new, "home-compare", a.dirs, names)
-    problems = []
-    if old[0] != new[0]:
-        problems.append("exit code %d, now %d" % (old[0], new[0]))
-    if old[1] != new[1]:
-        problems.append("standard output differs")
-    for rel in sorted(set(old[2]) | set(new[2])):
-        if old[2].get(rel) != new[2].get(rel):
-            problems.append("%s differs" % rel if rel in old[2] and rel in new[2] else
-                            "%s only in the %s run" % (rel, "old" if rel in old[2] else "new"))
     replies = sum(1 for rel in old[2] if rel.startswith(os.path.join("netmail", "out")))
-    print("%d requests, %d directories: %d files compared (%d replies), %s"
-          % (len(names), a.dirs, len(old[2]), replies,
-             "all the same" if not problems else "%d DIFFERENCES" % len(problems)))
-    for line in problems[:30]:
-        print("  " + line)
-    return 1 if problems else 0
+    failed = 0
+    for label, after_a_run in (("new build", False), ("new build after a run", True)):
+        new = run(work, a.new, "home-compare", a.dirs, names, after_a_run)
+        problems = differences(old, new)
+        print("%s: %d requests, %d directories: %d files compared (%d replies), %s"
+              % (label, len(names), a.dirs, len(old[2]), replies,
+                 "all the same" if not problems else "%d DIFFERENCES" % len(problems)))
+        for line in problems[:30]:
+            print("  " + line)
+        failed += 1 if problems else 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

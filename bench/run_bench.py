@@ -11,7 +11,11 @@ size reported by /usr/bin/time -v).
 Cases:
   kelvor    3000 requests against 1000 file directories (the scale run),
             against 10 and 100 directories, and 300 and 1000 requests
-            against 1000 directories (growth);
+            against 1000 directories (growth); each after a run of its own
+            (every case runs several times), so the area listings kept in
+            kelvor.idx are there, as for a sysop's runs after each toss;
+  first run the scale run and the 10-directory run without kelvor.idx, as
+            the first run on a home (or one after every area changed) is;
   crashmail tossing the same 3000 requests from packets into a *.msg
             netmail directory (the tosser writes as many message files as
             the server reads);
@@ -251,6 +255,21 @@ def kelvor_case(work, kelvor, label, home_name, dirs, requests, count):
                 env=kelvor_env(work, home), cwd=home)
 
 
+def first_run_case(work, kelvor, label, home_name, dirs, requests, count):
+    """A run without the listings an earlier run kept (kelvor.idx): what the
+    first run on a home, or one after every area changed, costs."""
+    case = kelvor_case(work, kelvor, label, home_name, dirs, requests, count)
+    reset = case.prepare
+
+    def prepare():
+        reset()
+        kept = os.path.join(case.cwd, "kelvor.idx")
+        if os.path.exists(kept):
+            os.remove(kept)
+    case.prepare = prepare
+    return case
+
+
 def copy_case(work, requests):
     dest = os.path.join(work, "copy")
 
@@ -387,6 +406,10 @@ def main():
                     requests, 300),
         kelvor_case(work, kelvor, "kelvor 1000 requests, 1000 dirs", "home-1k", 1000,
                     requests, 1000),
+        first_run_case(work, kelvor, "first run: %d requests, 1000 dirs" % total,
+                       "home-first", 1000, requests, total),
+        first_run_case(work, kelvor, "first run: %d requests, 10 dirs" % total,
+                       "home-first-10", 10, requests, total),
     ]
     if a.compare_with:
         cases.append(kelvor_case(work, os.path.abspath(a.compare_with),
@@ -408,11 +431,15 @@ def main():
                                                       max(c.rss) / 1024))
     by = {c.label: c for c in cases}
     k10 = by["kelvor %d requests, 10 dirs" % total]
+    first = by["first run: %d requests, 1000 dirs" % total]
+    first10 = by["first run: %d requests, 10 dirs" % total]
     print("ratios (wall, median; cpu, median):")
     for text, top, bottom, goal in (
             ("kelvor / crashmail toss", scale, cases[1], "goal at most 2"),
             ("kelvor / copy", scale, cases[2], ""),
-            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2")) + (
+            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2"),
+            ("first run / crashmail toss", first, cases[1], ""),
+            ("first run: 1000 dirs / 10 dirs", first, first10, "")) + (
             (("this build / other build", scale, cases[-1], ""),) if a.compare_with else ()):
         print("  %-36s %6.2f wall %6.2f cpu   %s" % (text, top.median() / bottom.median(),
                                                     top.median_cpu() / bottom.median_cpu(), goal))
@@ -424,7 +451,7 @@ def main():
     if a.syscalls:
         counts = system_calls(kelvor, scale)
         main_calls = ("getdents64", "newfstatat", "openat", "read", "pread64", "write",
-                      "pwrite64", "rename")
+                      "pwrite64", "linkat", "rename")
         print("system calls, scale run: " + ", ".join(
             "%s %d" % (n, counts[n]) for n in main_calls if n in counts) +
             ", all %d" % sum(v for n, v in counts.items() if n != "total"))

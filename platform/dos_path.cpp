@@ -328,7 +328,11 @@ void ChangeDirectory(std::string_view path) {
   const AbsolutePath target = Absolute(path);
   const std::string root = RootOf(target.drive);
   const Resolution r = Resolve(root, target.components);
-  if (!r.complete || !IsHostDirectory(r.hostPath)) {
+  // The lookup's own look at the last component answers unless it was a link.
+  const bool directory = r.statusKnown && !S_ISLNK(r.status.st_mode)
+                             ? S_ISDIR(r.status.st_mode)
+                             : IsHostDirectory(r.hostPath);
+  if (!r.complete || !directory) {
     throw RuntimeError(err::kPathNotFound, DriveName(target.drive), 0,
                        r.hostPath + ": no such directory");
   }

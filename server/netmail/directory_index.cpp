@@ -39,9 +39,11 @@ void DirectoryIndex::Build() {
   built_ = true;
   ListingCache listings(listingCache_);
   const auto take = [this](std::string_view name) {
-    names_.push_back({static_cast<std::uint32_t>(text_.size()),
-                      static_cast<std::uint32_t>(name.size())});
-    for (const char c : name) text_.push_back(LowerAsciiChar(c));
+    const std::size_t start = text_.size();
+    names_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name.size())});
+    text_.append(name);
+    std::transform(text_.begin() + static_cast<std::ptrdiff_t>(start), text_.end(),
+                   text_.begin() + static_cast<std::ptrdiff_t>(start), LowerAsciiChar);
   };
   for (const auto* table : {&settings_.TopicPath, &settings_.FilePath}) {
     for (const PathEntry& entry : *table) {
