@@ -38,6 +38,8 @@ std::string_view DirectoryIndex::NameAt(std::size_t i) const {
 void DirectoryIndex::Build() {
   built_ = true;
   ListingCache listings(listingCache_);
+  names_.reserve(listings.StoredNames());
+  text_.reserve(listings.StoredNameBytes());
   const auto take = [this](std::string_view name) {
     const std::size_t start = text_.size();
     names_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name.size())});

@@ -2,6 +2,7 @@
 #include "server/netmail/listing_cache.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/directory_search.h"
@@ -50,11 +51,14 @@ class Reader {
   bool ok_ = true;
 };
 
-// A list of names in the stored form is whole when its lengths add up.
-bool WellFormed(std::string_view names) {
+// The number of names in a list of the stored form; nullopt unless its
+// lengths add up.
+std::optional<std::size_t> CountNames(std::string_view names) {
   Reader r(names);
-  while (r.ok() && !r.AtEnd()) r.Text(static_cast<std::size_t>(r.Number(2)));
-  return r.ok();
+  std::size_t count = 0;
+  for (; r.ok() && !r.AtEnd(); ++count) r.Text(static_cast<std::size_t>(r.Number(2)));
+  if (!r.ok()) return std::nullopt;
+  return count;
 }
 
 void EachStoredName(std::string_view names, const std::function<void(std::string_view)>& take) {
@@ -81,7 +85,8 @@ void ListingCache::Load() {
     changed_ = true;  // not ours, or an older form: written anew
     return;
   }
-  while (r.ok() && !r.AtEnd()) {
+  bool damaged = false;
+  while (!damaged && !r.AtEnd()) {
     Record record;
     record.stamp.hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
     record.stamp.device = r.Number(8);
@@ -89,14 +94,29 @@ void ListingCache::Load() {
     record.stamp.changedSeconds = static_cast<std::int64_t>(r.Number(8));
     record.stamp.changedNanoseconds = static_cast<std::int64_t>(r.Number(8));
     record.names = r.Text(static_cast<std::size_t>(r.Number(4)));
-    if (!r.ok() || !WellFormed(record.names)) break;
+    const std::optional<std::size_t> count = r.ok() ? CountNames(record.names) : std::nullopt;
+    damaged = !count.has_value();
+    if (damaged) break;
+    storedNames_ += *count;
+    storedNameBytes_ += record.names.size() - 2 * *count;
     std::string key = record.stamp.hostPath;
     stored_.insert_or_assign(std::move(key), std::move(record));
   }
-  if (!r.ok()) {
-    stored_.clear();  // damaged: nothing in it is trusted
+  if (damaged) {
+    stored_.clear();  // nothing in a damaged file is trusted
+    storedNames_ = storedNameBytes_ = 0;
     changed_ = true;
   }
+}
+
+std::size_t ListingCache::StoredNames() {
+  if (!loaded_) Load();
+  return storedNames_;
+}
+
+std::size_t ListingCache::StoredNameBytes() {
+  if (!loaded_) Load();
+  return storedNameBytes_;
 }
 
 void ListingCache::ForEachName(const std::string& directory,

@@ -37,6 +37,11 @@ class ListingCache {
   // read, when anything changed.
   void Save();
 
+  // How many names, of how many bytes in all, the file holds: what a run
+  // on unchanged directories will take.
+  std::size_t StoredNames();
+  std::size_t StoredNameBytes();
+
  private:
   struct Record {
     platform::DirectoryStamp stamp;
@@ -48,6 +53,8 @@ class ListingCache {
   std::string path_;
   bool loaded_ = false;
   bool changed_ = false;
+  std::size_t storedNames_ = 0;
+  std::size_t storedNameBytes_ = 0;
   std::unordered_map<std::string, Record> stored_;  // by host path, as read
   std::vector<Record> kept_;                         // for the next run
 };
