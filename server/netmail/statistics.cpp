@@ -57,10 +57,6 @@ void StatisticsFile::Append(std::string_view senderName, std::string_view sender
   file_.Flush();  // %stat reads the file while it is open
 }
 
-void AppendStatLine(const std::string& statPath, std::string_view senderName,
-                    std::string_view senderNode) {
-  StatisticsFile(statPath).Append(senderName, senderNode);
-}
 
 std::string TrafficText(std::int64_t sizeallmsg) {
   return common::NumberText(static_cast<long long>(sizeallmsg / 1024)) + " kb";

@@ -31,9 +31,6 @@ class StatisticsFile {
   platform::File file_;
 };
 
-// One line added with the date read just for it.
-void AppendStatLine(const std::string& statPath, std::string_view senderName,
-                    std::string_view senderNode);
 
 // The day's traffic as the replies show it: whole kilobytes and " kb".
 std::string TrafficText(std::int64_t sizeallmsg);

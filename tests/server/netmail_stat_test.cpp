@@ -18,16 +18,16 @@ class StatisticsTest : public ::testing::Test {
 };
 
 TEST_F(StatisticsTest, LinesAppendedUnderTodaysDate) {
-  const std::string path = server::StatFilePath(dir_.Path(), "kelvor.sta");
-  server::AppendStatLine(path, "Ivan Petrov", "1:234/99");
-  server::AppendStatLine(path, "Olga", "2:5020/1");
+  server::StatisticsFile file(server::StatFilePath(dir_.Path(), "kelvor.sta"));
+  file.Append("Ivan Petrov", "1:234/99");
+  file.Append("Olga", "2:5020/1");
   EXPECT_EQ(dir_.Read("kelvor.sta"),
             "12-13-2026\r\nIvan Petrov - 1:234/99\r\nOlga - 2:5020/1\r\n");
 }
 
 TEST_F(StatisticsTest, FileOfAnotherDayStartsAnew) {
   dir_.Write("kelvor.sta", "12-12-2026\r\nOld - 1:1/1\r\n");
-  server::AppendStatLine(server::StatFilePath(dir_.Path(), "kelvor.sta"), "New", "1:2/3");
+  server::StatisticsFile(server::StatFilePath(dir_.Path(), "kelvor.sta")).Append("New", "1:2/3");
   EXPECT_EQ(dir_.Read("kelvor.sta"), "12-13-2026\r\nNew - 1:2/3\r\n");
 }
 
@@ -54,7 +54,7 @@ TEST_F(StatisticsTest, RunFileFollowsTheDayAndTheDisk) {
 
 TEST_F(StatisticsTest, NoStatFileNoStatistics) {
   EXPECT_EQ(server::StatFilePath(dir_.Path(), ""), "");
-  server::AppendStatLine("", "Ivan", "1:2/3");  // nothing to write to, nothing happens
+  server::StatisticsFile("").Append("Ivan", "1:2/3");  // nothing to write to, nothing happens
   EXPECT_EQ(server::StatisticsText(0, ""),
             "\rThe Kelvor v5.0 Alpha\r" + Cp("информация:") + "\r" + Cp("Траффик сегодня: ") +
                 " 0 kb\r\r" + Cp("Запрашивали сегодня файлы:") + "\r-------------\r-------------\r");
