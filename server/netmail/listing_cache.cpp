@@ -80,6 +80,7 @@ void ListingCache::Load() {
   } catch (const platform::RuntimeError&) {
     return;
   }
+  existed_ = true;
   Reader r(bytes);
   if (r.Text(kMagic.size()) != kMagic) {
     changed_ = true;  // not ours, or an older form: written anew
@@ -152,6 +153,7 @@ void ListingCache::ForEachName(const std::string& directory,
 void ListingCache::Save() {
   if (path_.empty() || !loaded_) return;
   if (!changed_ && stored_.empty()) return;  // every stored directory was used as it was
+  if (!existed_ && kept_.empty()) return;    // nothing worth keeping, and nothing to drop
   std::string bytes(kMagic);
   for (const Record& record : kept_) {
     PutNumber(bytes, record.stamp.hostPath.size(), 4);

@@ -52,6 +52,7 @@ class ListingCache {
 
   std::string path_;
   bool loaded_ = false;
+  bool existed_ = false;  // the file was there when the run began
   bool changed_ = false;
   std::size_t storedNames_ = 0;
   std::size_t storedNameBytes_ = 0;

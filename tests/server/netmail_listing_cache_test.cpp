@@ -102,6 +102,15 @@ TEST_F(ListingCacheTest, RecentAndLinkedDirectoriesAreListedEachRun) {
   }
 }
 
+// Areas that all changed just now leave nothing worth keeping: no file.
+TEST_F(ListingCacheTest, NothingToKeepNoFile) {
+  for (const char* dir : {"Faq", "Files1", "Files2"}) {
+    fs::last_write_time(Host(dir), fs::file_time_type::clock::now());
+  }
+  EXPECT_TRUE(Finds("other.zip"));
+  EXPECT_FALSE(Exists("kelvor.idx"));
+}
+
 TEST_F(ListingCacheTest, DamagedOrForeignFilesAreIgnoredAndMadeAnew) {
   ASSERT_TRUE(Finds("other.zip"));
   const std::string good = Read("kelvor.idx");
