@@ -128,12 +128,7 @@ std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind ki
 
 std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed) {
   typesListed = true;
-  std::string pattern(directory);
-  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' &&
-      pattern.back() != ':') {
-    pattern += '\\';
-  }
-  return Search(pattern, SearchKind::Files, SIZE_MAX, typesListed);
+  return Search(InDirectory(directory, ""), SearchKind::Files, SIZE_MAX, typesListed);
 }
 
 namespace {

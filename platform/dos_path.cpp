@@ -221,6 +221,17 @@ struct Resolution {
   bool complete = true;  // every component exists
   bool statusKnown = false;  // `status` holds the lstat of hostPath
   struct stat status {};
+
+  // The status of hostPath with links followed: the lookup's own look at
+  // the last component answers unless it saw a link. False when there is
+  // none (a link that leads nowhere).
+  bool Followed(struct stat& st) const {
+    if (statusKnown && !S_ISLNK(status.st_mode)) {
+      st = status;
+      return true;
+    }
+    return ::stat(hostPath.c_str(), &st) == 0;
+  }
 };
 
 std::string JoinAll(const std::string& root, const Components& components, std::size_t count) {
@@ -328,11 +339,8 @@ void ChangeDirectory(std::string_view path) {
   const AbsolutePath target = Absolute(path);
   const std::string root = RootOf(target.drive);
   const Resolution r = Resolve(root, target.components);
-  // The lookup's own look at the last component answers unless it was a link.
-  const bool directory = r.statusKnown && !S_ISLNK(r.status.st_mode)
-                             ? S_ISDIR(r.status.st_mode)
-                             : IsHostDirectory(r.hostPath);
-  if (!r.complete || !directory) {
+  struct stat st {};
+  if (!r.complete || !r.Followed(st) || !S_ISDIR(st.st_mode)) {
     throw RuntimeError(err::kPathNotFound, DriveName(target.drive), 0,
                        r.hostPath + ": no such directory");
   }
@@ -347,6 +355,12 @@ std::string HostPath(std::string_view path) {
   const AbsolutePath target = Absolute(path);
   if (NamesNullDevice(target.components)) return "/dev/null";
   return Resolve(RootOf(target.drive), target.components).hostPath;
+}
+
+std::string InDirectory(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && !IsSeparator(path.back()) && path.back() != ':') path += '\\';
+  return path + std::string(name);
 }
 
 std::optional<std::string> ExactHostPath(std::string_view path) {
@@ -385,13 +399,9 @@ std::optional<std::string> ResolveExisting(std::string_view path) {
 std::optional<ExistingPath> InspectExisting(std::string_view path) {
   std::optional<Resolution> r = ResolveWhole(path);
   if (!r) return std::nullopt;
-  ExistingPath existing{std::move(r->hostPath), false, {}};
-  if (r->statusKnown && !S_ISLNK(r->status.st_mode)) {
-    existing.followed = true;
-    existing.status = r->status;
-  } else {
-    existing.followed = ::stat(existing.hostPath.c_str(), &existing.status) == 0;
-  }
+  ExistingPath existing;
+  existing.followed = r->Followed(existing.status);
+  existing.hostPath = std::move(r->hostPath);
   return existing;
 }
 

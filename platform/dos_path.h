@@ -43,6 +43,10 @@ std::string HostPath(std::string_view path);
 // a drive root. Throws 68 for an unmapped drive.
 std::optional<std::string> ExactHostPath(std::string_view path);
 
+// `name` in `directory` (DOS or native path): a "\" is put between them
+// unless the directory ends in a separator or a drive's colon.
+std::string InDirectory(std::string_view directory, std::string_view name);
+
 // Like HostPath but every component must exist: nullopt otherwise.
 std::optional<std::string> ResolveExisting(std::string_view path);
 

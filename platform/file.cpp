@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -126,6 +127,14 @@ struct File::Impl {
     if (::fstat(fd, &st) != 0) return 0;
     return static_cast<long long>(st.st_size);
   }
+
+  // The length of the file once the writes it holds are out, when the host
+  // has `hostLength` bytes of it.
+  long long LengthWith(long long hostLength) const {
+    const long long held = static_cast<long long>(writeData.size());
+    if (mode == Mode::Append) return hostLength + held;
+    return std::max(hostLength, held == 0 ? 0 : writeStart + held);
+  }
 };
 
 namespace {
@@ -204,6 +213,20 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   }
   if (mode == Mode::Append) file.impl_->position = static_cast<long long>(st.st_size);
   return file;
+}
+
+File File::Adopt(int fd, std::string hostPath) {
+  File file;
+  file.impl_ = std::make_unique<Impl>();
+  file.impl_->fd = fd;
+  file.impl_->hostPath = std::move(hostPath);
+  file.impl_->mode = Mode::Write;
+  return file;
+}
+
+int File::Descriptor() const {
+  if (!impl_) ThrowNotOpen();
+  return impl_->fd;
 }
 
 File::File() = default;
@@ -312,23 +335,14 @@ void File::Flush() {
 
 long long File::Length() const {
   if (!impl_) ThrowNotOpen();
-  const long long pending = impl_->writeData.empty()
-                                ? 0
-                                : impl_->writeStart +
-                                      static_cast<long long>(impl_->writeData.size());
-  if (impl_->mode == Mode::Append) {
-    return impl_->HostLength() + static_cast<long long>(impl_->writeData.size());
-  }
-  return std::max(impl_->HostLength(), pending);
+  return impl_->LengthWith(impl_->HostLength());
 }
 
 std::optional<long long> File::LengthIfNamed() const {
   if (!impl_) ThrowNotOpen();
   struct stat st {};
   if (::fstat(impl_->fd, &st) != 0 || st.st_nlink == 0) return std::nullopt;
-  const long long held = static_cast<long long>(impl_->writeData.size());
-  if (impl_->mode == Mode::Append) return static_cast<long long>(st.st_size) + held;
-  return std::max(static_cast<long long>(st.st_size), held == 0 ? 0 : impl_->writeStart + held);
+  return impl_->LengthWith(static_cast<long long>(st.st_size));
 }
 
 long long File::Position() const {

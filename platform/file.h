@@ -58,6 +58,12 @@ class File {
   void Truncate();
 
  private:
+  friend class PendingFile;
+  // A file for writing on a descriptor opened another way (a nameless file);
+  // it closes the descriptor.
+  static File Adopt(int fd, std::string hostPath);
+  int Descriptor() const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -18,16 +18,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-std::string InDirectory(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') {
-    path += '\\';
-  }
-  return path + std::string(name);
-}
-
 // A nameless file is linked through its /proc/self/fd entry; without /proc
 // mounted that is impossible, and the temporary name is used instead.
 bool ProcessFilesVisible() {
@@ -61,37 +51,20 @@ bool NamelessUnsupported(int error) {
 }  // namespace
 
 struct PendingFile::Impl {
-  int fd = -1;                 // the nameless file
-  File named;                  // or the file under the temporary name
-  std::string temporaryPath;   // its DOS path
-  std::string hostHint;        // a host path for error reports
-  std::string buffer;
+  File file;                  // the nameless file, or the one under the temporary name
+  std::string temporaryPath;  // the temporary name's DOS path; empty for a nameless file
   bool published = false;
 
+  // A nameless file vanishes with its descriptor; a temporary name is removed.
   ~Impl() {
-    if (fd >= 0) ::close(fd);  // a nameless file vanishes with its last descriptor
     if (published || temporaryPath.empty()) return;
     try {
-      named.Close();
+      file.Close();
       DeleteFile(temporaryPath);
     } catch (const RuntimeError&) {
       // Left under the temporary name, which is never taken for a message
       // and is written over by the next file.
     }
-  }
-
-  void WriteOut() {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-      const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        buffer.clear();
-        ThrowFromErrno(hostHint);
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    buffer.clear();
   }
 };
 
@@ -104,26 +77,31 @@ PendingFile PendingFile::Create(std::string_view directory, std::string_view tem
     // A directory named exactly as given is the one the lookup would find.
     const std::optional<std::string> exact = ExactHostPath(directory);
     std::string host;
+    int fd = -1;
     int error = ENOENT;
     if (exact) {
       host = *exact;
-      f.fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
       error = errno;
     }
-    if (f.fd < 0 && (error == ENOENT || error == ENOTDIR)) {
+    if (fd < 0 && (error == ENOENT || error == ENOTDIR)) {
       host = HostPath(directory);
-      f.fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      fd = ::open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
       error = errno;
     }
-    f.hostHint = host + "/" + std::string(temporaryName);
-    if (f.fd >= 0) return file;
+    // Errors name the temporary name's place: a missing directory is 76.
+    std::string hostHint = host + "/" + std::string(temporaryName);
+    if (fd >= 0) {
+      f.file = File::Adopt(fd, std::move(hostHint));
+      return file;
+    }
     if (!NamelessUnsupported(error)) {
       errno = error;
-      ThrowFromErrno(f.hostHint);
+      ThrowFromErrno(hostHint);
     }
   }
   f.temporaryPath = InDirectory(directory, temporaryName);
-  f.named = File::Open(f.temporaryPath, File::Mode::Write);
+  f.file = File::Open(f.temporaryPath, File::Mode::Write);
   return file;
 }
 
@@ -132,21 +110,13 @@ PendingFile::PendingFile(PendingFile&&) noexcept = default;
 PendingFile& PendingFile::operator=(PendingFile&&) noexcept = default;
 PendingFile::~PendingFile() = default;
 
-void PendingFile::Write(std::string_view bytes) {
-  Impl& f = *impl_;
-  if (f.fd < 0) {
-    f.named.Write(bytes);
-    return;
-  }
-  f.buffer.append(bytes);
-  if (f.buffer.size() >= kBufferSize) f.WriteOut();
-}
+void PendingFile::Write(std::string_view bytes) { impl_->file.Write(bytes); }
 
 bool PendingFile::Publish(std::string_view path) {
   Impl& f = *impl_;
   if (f.published) throw RuntimeError(err::kBadFileNameOrNumber, {}, 0, "already published");
-  if (f.fd < 0) {
-    f.named.Close();  // the bytes are on their way before the name appears
+  if (!f.temporaryPath.empty()) {
+    f.file.Close();  // the bytes are on their way before the name appears
     try {
       RenameFile(f.temporaryPath, path);
     } catch (const RuntimeError& error) {
@@ -156,16 +126,15 @@ bool PendingFile::Publish(std::string_view path) {
     f.published = true;
     return true;
   }
-  f.WriteOut();
+  f.file.Flush();
   const std::string target = HostPath(path);
-  if (!LinkNameless(f.fd, target)) {
+  if (!LinkNameless(f.file.Descriptor(), target)) {
     if (errno == EEXIST) return false;
     ThrowFromErrno(target);
   }
   NoteEntry(target, true);
   f.published = true;
-  ::close(f.fd);
-  f.fd = -1;
+  f.file.Close();
   return true;
 }
 

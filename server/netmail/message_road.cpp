@@ -286,10 +286,8 @@ bool MessageRoad::PlanAnswer(Letter& letter, ReplyPlan& plan) {
 bool MessageRoad::PlanFileReply(Letter& letter, ReplyPlan& plan) {
   const auto& t = texts::Texts();
   const bool fileList = letter.request.fileList;
-  const std::string dosPath =
-      fileList ? settings_.FileList : FoundPath(RequestKind::File, letter.word, settings_, run_);
-  const std::string hostPath =
-      letter.request.hostPath.empty() ? HostPathOnDisk(dosPath) : letter.request.hostPath;
+  // Where ClassifyRequest found the file (the FileList file for "%list").
+  const std::string& hostPath = letter.request.hostPath;
   const std::optional<std::string> subject = MakeAttachSubject(hostPath, fileList);
   if (!subject) {
     run_.reason = t.pathTooLongHead + hostPath + t.pathTooLongTail;
