@@ -1,7 +1,10 @@
 // The whole road of one stored message from the network through a server
 // home: acceptance, addresses, request word, search, reply. Whatever the
-// message holds, every reply is a whole stored message and a file attach
-// never names a file outside the file areas.
+// message holds, every reply is a whole stored message, a file attach never
+// names a file outside the file areas, and nothing of the message brings a
+// control byte into a reply: the names and a text reply's subject hold none,
+// and the text holds none but the CR line ends and the robot's own kludge
+// lines at its start (the home's templates and files hold none).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,7 +72,42 @@ void Configure(server::Settings& s) {
   s.TopicPath = {{h + "/topics", ""}};
 }
 
-// Every reply is whole; a file attach names a file of the file area.
+bool HasControlBytes(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) return true;
+  }
+  return false;
+}
+
+std::string_view BeforeNul(std::string_view field) { return field.substr(0, field.find('\0')); }
+
+// The text of a reply (between the header and the final NUL): the robot's
+// kludge lines first, then lines without control bytes.
+void CheckText(std::string_view text) {
+  static constexpr std::string_view kOwn[] = {"\x01INTL ", "\x01FMPT ", "\x01TOPT ",
+                                              "\x01MSGID: ", "\x01PID: "};
+  bool kludges = true;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\r', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (kludges && !line.empty() && line[0] == '\x01') {
+      bool own = false;
+      for (std::string_view k : kOwn) own = own || line.starts_with(k);
+      if (!own) std::abort();
+      line.remove_prefix(1);
+    } else {
+      kludges = false;
+    }
+    if (HasControlBytes(line)) std::abort();
+  }
+}
+
+// Every reply is whole; a file attach names a file of the file area; no
+// control byte of the message reaches a reply.
 void CheckReplies() {
   const std::string area = Home() + "/files/";
   for (const auto& e : fs::directory_iterator(Home() + "/out")) {
@@ -77,9 +115,18 @@ void CheckReplies() {
     fs::remove(e.path());
     if (e.path().extension() != ".msg") continue;
     if (bytes.size() < 190 || bytes.back() != '\0') std::abort();
+    const std::string_view view(bytes);
+    if (HasControlBytes(BeforeNul(view.substr(0, 36))) ||
+        HasControlBytes(BeforeNul(view.substr(36, 36)))) {
+      std::abort();
+    }
+    CheckText(view.substr(190, view.size() - 191));
     const unsigned attribute = static_cast<unsigned char>(bytes[186]) |
                                (static_cast<unsigned char>(bytes[187]) << 8);
-    if ((attribute & 16) == 0) continue;
+    if ((attribute & 16) == 0) {
+      if (HasControlBytes(BeforeNul(view.substr(72, 72)))) std::abort();
+      continue;
+    }
     const std::string field = bytes.substr(72, 72);
     const std::string subject = field.substr(0, field.find('\0'));
     if (subject.compare(0, area.size(), area) != 0 ||

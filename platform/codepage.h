@@ -14,8 +14,12 @@ std::string Cp866ToUtf8(std::string_view cp866);
 // Characters without a code page 866 byte become "?".
 std::string Utf8ToCp866(std::string_view utf8);
 
-// Text from outside (names, subjects) made safe for a terminal: bytes below
-// 32 and 127 become "?". Input and output are code page 866.
+// Text from outside (names, subjects, request words) made safe for a
+// terminal and for a reply: bytes below 32 and 127 become "?", so such text
+// can never start a line, a kludge or a second message, nor move a cursor.
+// Byte 255 stays: in code page 866 it is a printable character (a
+// non-breaking space), and no FidoNet software gives it a meaning. Input and
+// output are code page 866. The one rule for both uses.
 std::string Neutralise(std::string_view cp866);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 
 namespace server {
@@ -86,12 +87,25 @@ std::string SubjectText(std::string_view rawSubject) {
   return std::string(BeforeNul(rawSubject));
 }
 
+namespace {
+
+// A text field of the request as a reply carries it: its text (the bytes
+// before the first NUL) with control bytes neutralised; the NUL and what
+// follows it, which no reader shows, as they were.
+std::string ReplyField(std::string_view raw) {
+  const std::string_view text = BeforeNul(raw);
+  return platform::Neutralise(text) + std::string(raw.substr(text.size()));
+}
+
+}  // namespace
+
 MsgHeader MakeReplyHeader(const MsgHeader& request, std::string_view subject,
                           std::string_view dateTime, std::uint16_t attribute) {
   MsgHeader r = request;
-  r.fromUserName = request.toUserName;
-  r.toUserName = request.fromUserName;
-  r.subject = std::string(subject);
+  r.fromUserName = ReplyField(request.toUserName);
+  r.toUserName = ReplyField(request.fromUserName);
+  // A file reply's subject is the host path of one of our own files.
+  r.subject = (attribute & kAttrFileAttached) != 0 ? std::string(subject) : ReplyField(subject);
   r.dateTime = std::string(dateTime);
   r.destNode = request.origNode;
   r.origNode = request.destNode;

@@ -68,7 +68,10 @@ std::string SubjectText(std::string_view rawSubject);
 
 // The header of a reply to `request`: names and every origin/destination pair
 // exchanged, timesRead, cost, replyTo and nextReply copied, and the given
-// subject (72 raw bytes), date text (20 bytes) and attribute word.
+// subject (72 raw bytes), date text (20 bytes) and attribute word. The names,
+// and the subject of a reply without the FileAttached bit, come from the
+// request: their text (the bytes before the first NUL) has its control bytes
+// neutralised (platform::Neutralise); the bytes from the NUL on stay.
 MsgHeader MakeReplyHeader(const MsgHeader& request, std::string_view subject,
                           std::string_view dateTime, std::uint16_t attribute);
 

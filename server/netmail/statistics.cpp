@@ -2,6 +2,7 @@
 
 #include "common/date_time_format.h"
 #include "common/number_format.h"
+#include "platform/codepage.h"
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "server/netmail/road_texts.h"
@@ -74,7 +75,8 @@ std::string StatisticsText(std::int64_t sizeallmsg, const std::string& statPath)
   if (!statPath.empty() && platform::IsRegularFile(statPath)) {
     platform::File file = platform::File::Open(statPath, platform::File::Mode::Read);
     std::string line;
-    while (file.ReadLine(line)) text += line + "\r";
+    // The names in the file are the requesters' own.
+    while (file.ReadLine(line)) text += platform::Neutralise(line) + "\r";
   }
   text += std::string(kDashes) + "\r";
   return text;

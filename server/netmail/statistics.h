@@ -38,7 +38,8 @@ std::string TrafficText(std::int64_t sizeallmsg);
 // The "%ver" text: version, main address and the day's traffic.
 std::string VersionText(std::string_view address, std::int64_t sizeallmsg);
 // The "%stat" text: the day's traffic and every line of the statistics file
-// (`statPath` may be empty or name a missing file: no lines then).
+// (`statPath` may be empty or name a missing file: no lines then), their
+// control bytes neutralised: the names in it are the requesters' own.
 std::string StatisticsText(std::int64_t sizeallmsg, const std::string& statPath);
 
 }  // namespace server

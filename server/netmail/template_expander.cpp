@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "platform/codepage.h"
 #include "server/netmail/road_texts.h"
 
 namespace server {
@@ -77,24 +78,28 @@ class Expander {
     if (values_.resetCurrent) values_.resetCurrent();
   }
 
+  // The value of a one-line macro. Names, request words and reasons come
+  // from the request: none of them may start a line or a kludge.
+  void PutValue(std::string_view value) { reply_ += platform::Neutralise(value); }
+
   void Macro() {
     const auto& t = texts::Texts();
     const std::string_view raw = Take(4);
     const std::string key = common::LowerAscii(raw);
     if (key == "name") {
-      reply_ += values_.name;
+      PutValue(values_.name);
     } else if (key == "kvnm") {
-      reply_ += values_.kvnm;
+      PutValue(values_.kvnm);
     } else if (key == "file") {
-      reply_ += values_.file;
+      PutValue(values_.file);
     } else if (key == "date") {
-      reply_ += values_.date;
+      PutValue(values_.date);
     } else if (key == "time") {
-      reply_ += values_.time;
+      PutValue(values_.time);
     } else if (key == "reas") {
       Reason();
     } else if (key == "addr") {
-      reply_ += values_.address;
+      PutValue(values_.address);
     } else if (key == "part") {
       reply_ += t.part + std::to_string(values_.part) + t.of + std::to_string(values_.partCount);
     } else if (key == "topi") {
@@ -128,7 +133,7 @@ class Expander {
       return;
     }
     if (values_.reason->empty()) *values_.reason = texts::Texts().badRequest;
-    reply_ += *values_.reason;
+    PutValue(*values_.reason);
   }
 
   void Topic() {

@@ -32,7 +32,10 @@ struct TemplateValues {
 // bytes follow the byte rules: 141 becomes "H", 224 becomes "p", NUL and LF
 // are dropped. Macro names are compared without regard to ASCII case; four
 // bytes after "@" that name no macro are written (by the byte rules) without
-// the "@".
+// the "@". The values of the one-line macros (all but @desc, @topic and
+// @kvlist) are written with their control bytes neutralised
+// (platform::Neutralise): a sender name or a request word never starts a
+// line or a kludge of the reply.
 void ExpandTemplate(std::string_view templateBytes, TemplateValues& values, std::string& reply);
 
 }  // namespace server
