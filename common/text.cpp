@@ -52,4 +52,15 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool HasWord(std::string_view text, std::string_view word) {
+  if (word.empty()) return false;
+  std::size_t at = 0;
+  while ((at = text.find(word, at)) != std::string_view::npos) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' ')) return true;
+    at = end;
+  }
+  return false;
+}
+
 }  // namespace common

@@ -18,5 +18,7 @@ std::string_view BlanksTrimmed(std::string_view s);
 std::string TrimLeftBlanks(std::string_view s);
 std::string TrimRightBlanks(std::string_view s);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+// Whether `word` is one of the blank-separated words of `text` (exactly).
+bool HasWord(std::string_view text, std::string_view word);
 
 }  // namespace common

@@ -29,8 +29,8 @@ void ShowBanner(platform::Console& console) {
   console.PrintLine();
 }
 
-void ShowHelp(platform::Console& console) {
-  console.Clear();
+void ShowHelp(platform::Console& console, bool clear) {
+  if (clear) console.Clear();
   ShowBanner(console);
   for (const std::string& line : Texts().help) console.PrintLine(line);
 }

@@ -13,7 +13,8 @@ std::string BannerTitle();
 // empty line.
 void ShowBanner(platform::Console& console);
 
-// The help screen: clears, shows the banner and the help lines.
-void ShowHelp(platform::Console& console);
+// The help screen: clears (unless `clear` is false), shows the banner and
+// the help lines.
+void ShowHelp(platform::Console& console, bool clear = true);
 
 }  // namespace server

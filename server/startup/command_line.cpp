@@ -37,6 +37,8 @@ CommandLine ParseCommandLine(std::string_view text) {
   }
   c.noCheck = Contains(line, "/NOCHECK");
   c.noShowAll = Contains(line, "/NOSHOWALL");
+  c.usage = common::HasWord(line, "--HELP") || common::HasWord(line, "-H");
+  c.version = common::HasWord(line, "--VERSION");
   return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The server's command line: one text, upper-cased, switches found by a
-// plain substring search anywhere in it.
+// plain substring search anywhere in it. The Linux switches --help, -h and
+// --version count only as whole words.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ struct CommandLine {
   std::optional<int> screenMode;  // /SCR: the number in the two characters after it
   bool noCheck = false;     // /NOCHECK
   bool noShowAll = false;   // /NOSHOWALL
+  bool usage = false;       // --help or -h: the help text, nothing else
+  bool version = false;     // --version: the version line, nothing else
 };
 
 // `text` is the whole command line as one text (code page 866).

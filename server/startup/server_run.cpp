@@ -98,6 +98,16 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     ShowHelp(console);
     throw ProgramEnd(0);
   }
+  // The Linux conventions: the same help text, or the version line, and
+  // nothing else; the screen is not cleared for them.
+  if (command.usage) {
+    ShowHelp(console, false);
+    throw ProgramEnd(0);
+  }
+  if (command.version) {
+    console.PrintLine(BannerTitle());
+    throw ProgramEnd(0);
+  }
   if (!command.configName.empty()) run.configName = command.configName;
   if (command.screenMode) {
     if (!IsValidScreenMode(*command.screenMode)) {

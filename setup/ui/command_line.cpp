@@ -9,6 +9,8 @@ SetupCommandLine ParseSetupCommandLine(std::string_view commandLine) {
   const std::string line = common::TrimLeftBlanks(common::UpperAscii(commandLine));
   result.showUsage = line.find("/?") != std::string::npos;
   result.alternativeColours = line.find("-A") != std::string::npos;
+  result.linuxUsage = common::HasWord(line, "--HELP") || common::HasWord(line, "-H");
+  result.version = common::HasWord(line, "--VERSION");
   const std::size_t c = line.find("-C");
   if (c != std::string::npos) {
     std::string name = common::TrimBlanks(line.substr(c + 2));

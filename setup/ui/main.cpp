@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   }
   const setup::SetupCommandLine commandLine = setup::ParseSetupCommandLine(line);
 
-  // "/?" only prints: no screen mode for it.
-  setup::TerminalBackend backend(!commandLine.showUsage);
+  // "/?", --help and --version only print: no screen mode for them.
+  setup::TerminalBackend backend(!commandLine.OnlyPrints());
   setup::Screen screen(backend);
   setup::LanguageFile language;
   setup::SetupConfig config;

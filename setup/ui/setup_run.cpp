@@ -39,16 +39,24 @@ void CaptureCurrentDirectory(SetupContext& ctx) {
   ctx.StartDrive = platform::CurrentDrive();
 }
 
-void ShowBanner(Screen& screen) {
+void ShowBanner(Screen& screen, bool withUsage) {
   screen.SetColour(14, 0);
   BannerLine(screen, 1, texts::BannerTitle());
   BannerLine(screen, 2, texts::BannerVersion());
   screen.SetColour(7, 0);
+  if (!withUsage) return;
   screen.Locate(4, 1);
   PrintCentered(screen, texts::UsageLine());
 }
 
 void RunSetup(SetupContext& ctx, MenuState& state, const SetupCommandLine& commandLine) {
+  // --help, -h and --version only print: they need neither the home nor a
+  // terminal, so nothing before them may fail.
+  if (commandLine.linuxUsage || commandLine.version) {
+    ctx.screen.Clear();
+    ShowBanner(ctx.screen, commandLine.linuxUsage);
+    throw ProgramEnd(0);
+  }
   EnterHomeDirectory();
   CaptureCurrentDirectory(ctx);
   ctx.screen.Clear();

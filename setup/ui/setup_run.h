@@ -13,10 +13,11 @@ void EnterHomeDirectory();
 // Records the start drive and directory in the context.
 void CaptureCurrentDirectory(SetupContext& ctx);
 
-// The "/?" screen: banner, version, usage line.
-void ShowBanner(Screen& screen);
+// The "/?" screen: banner, version, usage line (without it for --version).
+void ShowBanner(Screen& screen, bool withUsage = true);
 
-// Start-up in order: start place, cleared screen, "/?" (ends with 0),
+// Start-up in order: --help, -h and --version (end with 0 before anything
+// else), start place, cleared screen, "/?" (ends with 0),
 // switches, main screen, configuration and language file, menu texts, then
 // menu cycles for ever. The program ends by ProgramEnd or in the error trap.
 [[noreturn]] void RunSetup(SetupContext& ctx, MenuState& state,

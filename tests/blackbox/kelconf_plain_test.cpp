@@ -2,6 +2,7 @@
 // screen holds at the end is written to standard output as plain lines.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,33 @@ TEST_F(KelconfPlainTest, UsageSwitchPrintsBannerAndUsage) {
             "                 version of setup utility: 1.1  [06 Apr 2000]\n"
             "\n"
             "                       Usage: kelconf [-c<cfgfile>][-a]\n");
+}
+
+// The Linux conventions: --help and -h print what /? prints, --version the
+// two title lines; no terminal, no home and no language file are needed, and
+// nothing ends in the error trap.
+TEST_F(KelconfPlainTest, LinuxHelpAndVersionOnlyPrint) {
+  const auto usage = blackbox::Run(Kelconf(), {"/?"}, home_.path());
+  ASSERT_EQ(usage.exitCode, 0);
+  const std::string title =
+      "                        Orm Kelvor v5.0a Setup Utility\n"
+      "                 version of setup utility: 1.1  [06 Apr 2000]\n";
+  const std::string empty;
+  for (const std::map<std::string, std::string>& env :
+       {std::map<std::string, std::string>{},
+        std::map<std::string, std::string>{{"KELVOR_HOME", (home_ / "nowhere").string()}}}) {
+    for (const char* word : {"--help", "-h"}) {
+      const auto r = blackbox::Run(Kelconf(), {word}, home_.path(), env, &empty);
+      EXPECT_EQ(r.exitCode, 0) << word << r.out;
+      EXPECT_EQ(r.out, usage.out) << word;
+    }
+    const auto r = blackbox::Run(Kelconf(), {"--version"}, home_.path(), env, &empty);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, title);
+  }
+  EXPECT_EQ(home_.Read("kelvor.cfg"), kConfig);
+  EXPECT_EQ(home_.Read("kelvor.lng"), lng_);
+  EXPECT_FALSE(home_.Exists("debug.res"));
 }
 
 TEST_F(KelconfPlainTest, EscOnTheBarAndNoEndsWithZeroAndLeavesTheFile) {

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +88,38 @@ TEST(ServerStartupTest, HelpScreenOnlyAndExitZero) {
                               "менеджеpами памяти\n"));
   EXPECT_FALSE(Contains(r.out, "Detected DOS version"));
   EXPECT_FALSE(h.home().Exists("kv.log"));
+}
+
+// The Linux conventions: --help and -h show the help text of /?, --version
+// the version line; each ends with 0 and touches nothing, whatever the home.
+TEST(ServerStartupTest, LinuxHelpAndVersionTouchNothing) {
+  ServerHome h;
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});
+  h.home().Write("in/1.msg", std::string(300, 'x'));
+  const auto slashHelp = h.Run({"/?"});
+  ASSERT_EQ(slashHelp.exitCode, 0);
+  for (const char* word : {"--help", "-h"}) {
+    const auto r = h.Run({word});
+    EXPECT_EQ(r.exitCode, 0) << word;
+    EXPECT_EQ(r.out, slashHelp.out) << word;
+  }
+  const auto version = h.Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.starts_with("The Orm Kelvor version 5.0 Alpha /")) << version.out;
+  EXPECT_TRUE(version.out.ends_with(".Linux\n")) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+  // No scan, no log, no lock, no listing kept: the home is as it was.
+  EXPECT_FALSE(h.home().Exists("kv.log"));
+  EXPECT_FALSE(h.home().Exists("kelvor.idx"));
+  EXPECT_EQ(h.home().Read("in/1.msg"), std::string(300, 'x'));
+  // Nothing needs to be there, not even the home.
+  for (const char* word : {"--help", "-h", "--version"}) {
+    const auto r = h.Run({word}, {{"KELVOR_HOME", h.Dir("nowhere")}});
+    EXPECT_EQ(r.exitCode, 0) << word << r.out;
+    EXPECT_FALSE(Contains(r.out, "ошибка")) << word << r.out;
+  }
+  // Only whole words: a configuration name holding -h is a name.
+  EXPECT_FALSE(Contains(h.Run({"-Cmy-h.cfg"}).out, "Используемые ключи"));
 }
 
 TEST(ServerStartupTest, BadScreenModeEndsWithFive) {
