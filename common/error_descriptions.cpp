@@ -72,4 +72,9 @@ const std::string& ErrorDescription(int number) {
   return table[static_cast<std::size_t>(number)];
 }
 
+std::string ErrorPathLine(const std::string& hostPath) {
+  static const std::string label = Cp("         файл или каталог: ");
+  return label + hostPath;
+}
+
 }  // namespace common

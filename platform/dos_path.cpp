@@ -330,7 +330,8 @@ void ChangeDrive(std::string_view path) {
   }
   const std::string root = RootOf(drive);
   if (!IsHostDirectory(root)) {
-    throw RuntimeError(err::kDiskNotReady, DriveName(drive), 0, root + ": drive root missing");
+    throw RuntimeError(err::kDiskNotReady, DriveName(drive), 0, root + ": drive root missing",
+                       root);
   }
   State().drive = drive;
 }
@@ -342,11 +343,11 @@ void ChangeDirectory(std::string_view path) {
   struct stat st {};
   if (!r.complete || !r.Followed(st) || !S_ISDIR(st.st_mode)) {
     throw RuntimeError(err::kPathNotFound, DriveName(target.drive), 0,
-                       r.hostPath + ": no such directory");
+                       r.hostPath + ": no such directory", r.hostPath);
   }
   if (::access(r.hostPath.c_str(), X_OK) != 0) {
     throw RuntimeError(err::kPermissionDenied, DriveName(target.drive), errno,
-                       r.hostPath + ": cannot enter");
+                       r.hostPath + ": cannot enter", r.hostPath);
   }
   State().DirectoryOf(target.drive) = r.resolved;
 }

@@ -84,7 +84,7 @@ struct File::Impl {
   // false at the end of the file.
   bool FillAtPosition() {
     if (mode == Mode::Write || mode == Mode::Append) {
-      throw RuntimeError(err::kBadFileMode, {}, 0, hostPath + ": opened for writing");
+      throw RuntimeError(err::kBadFileMode, {}, 0, hostPath + ": opened for writing", hostPath);
     }
     if (position >= readStart &&
         position < readStart + static_cast<long long>(readSize)) {
@@ -310,7 +310,7 @@ std::string File::ReadAll() {
 void File::Write(std::string_view bytes) {
   if (!impl_) ThrowNotOpen();
   Impl& f = *impl_;
-  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath);
+  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath, f.hostPath);
   if (!f.writeData.empty() &&
       f.writeStart + static_cast<long long>(f.writeData.size()) != f.position) {
     f.FlushWrites();
@@ -360,7 +360,7 @@ void File::Seek(long long position) {
 void File::Truncate() {
   if (!impl_) ThrowNotOpen();
   Impl& f = *impl_;
-  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath);
+  if (f.mode == Mode::Read) throw RuntimeError(err::kBadFileMode, {}, 0, f.hostPath, f.hostPath);
   f.FlushWrites();
   f.readSize = 0;
   f.knownEnd = -1;

@@ -44,11 +44,12 @@ std::string DeviceOf(const std::string& hostPath) {
 }  // namespace
 
 RuntimeError::RuntimeError(int number, std::string device, int deviceCode,
-                           const std::string& detail)
+                           const std::string& detail, std::string hostPath)
     : std::runtime_error(Describe(number, device, detail)),
       number_(number),
       device_(std::move(device)),
-      deviceCode_(deviceCode) {}
+      deviceCode_(deviceCode),
+      hostPath_(std::move(hostPath)) {}
 
 int ErrorNumberFromErrno(int errnoValue) {
   switch (errnoValue) {
@@ -85,7 +86,7 @@ void ThrowFromErrno(const std::string& hostPath) {
     number = err::kPathNotFound;
   }
   throw RuntimeError(number, DeviceOf(hostPath), saved,
-                     hostPath + ": " + std::strerror(saved));
+                     hostPath + ": " + std::strerror(saved), hostPath);
 }
 
 }  // namespace platform

@@ -32,20 +32,24 @@ inline constexpr int kPathNotFound = 76;
 }  // namespace err
 
 // A failed platform call. `number` is the run-time error number (1..76),
-// `device` the device involved (a drive such as "C:", empty when none) and
-// `deviceCode` the numeric code of that device error (0 when none).
+// `device` the device involved (a drive such as "C:", empty when none),
+// `deviceCode` the numeric code of that device error (0 when none) and
+// `hostPath` the host path of the file or directory the call was about
+// (empty when the call named none), for the error reports.
 class RuntimeError : public std::runtime_error {
  public:
   RuntimeError(int number, std::string device = {}, int deviceCode = 0,
-               const std::string& detail = {});
+               const std::string& detail = {}, std::string hostPath = {});
   int number() const { return number_; }
   const std::string& device() const { return device_; }
   int deviceCode() const { return deviceCode_; }
+  const std::string& hostPath() const { return hostPath_; }
 
  private:
   int number_;
   std::string device_;
   int deviceCode_;
+  std::string hostPath_;
 };
 
 // Maps an errno value of a failed host call onto a run-time error number.

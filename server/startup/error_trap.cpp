@@ -37,6 +37,7 @@ void ErrorReport(RunState& run, const Settings& settings, Output& out,
   out.ShowAndLog(t.errDeviceCode + common::NumberText(static_cast<long long>(error.deviceCode())));
   out.ShowAndLog(t.errRegion + common::NumberText(static_cast<long long>(region)));
   out.ShowAndLog(t.errRegionName + RegionName(region));
+  if (!error.hostPath().empty()) out.ShowAndLog(common::ErrorPathLine(error.hostPath()));
   if (settings.LogLevel == 3) DumpState(run, settings, out);
   EndAbnormally(run, out);
 }

@@ -12,7 +12,8 @@
 
 namespace server {
 
-// The five report lines, the state dump at LogLevel 3, then EndAbnormally.
+// The five report lines, the host path of the failed call when it is known
+// (common::ErrorPathLine), the state dump at LogLevel 3, then EndAbnormally.
 [[noreturn]] void ErrorReport(RunState& run, const Settings& settings, Output& out,
                               const platform::RuntimeError& error);
 // The abnormal end line on the log channel (or the debug channel when no log

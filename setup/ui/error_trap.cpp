@@ -49,6 +49,7 @@ void WriteErrorReport(Screen& screen, const platform::RuntimeError& error) {
   screen.PrintLine(texts::TrapDescription() + common::ErrorDescription(error.number()));
   screen.PrintLine(texts::TrapDeviceCode() + common::NumberText(static_cast<long long>(error.deviceCode())));
   screen.PrintLine(texts::TrapRegion() + common::NumberText(0LL));
+  if (!error.hostPath().empty()) screen.PrintLine(common::ErrorPathLine(error.hostPath()));
   screen.Refresh();
 }
 

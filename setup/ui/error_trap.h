@@ -14,7 +14,9 @@ class Screen;
 inline constexpr int kErrorTrapExitCode = 5;
 
 // Writes the four lines in 7 on 0 from the cursor: device, description,
-// device error code, program region (0: no region is known).
+// device error code, program region (0: no region is known); then, when the
+// failed call named a file or directory, its host path
+// (common::ErrorPathLine).
 void WriteErrorReport(Screen& screen, const platform::RuntimeError& error);
 
 // Runs `body`; returns the exit code of a ProgramEnd, 0 when the body

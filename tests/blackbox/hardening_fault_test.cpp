@@ -68,6 +68,10 @@ TEST_P(HardeningFault, FailedReplyLeavesTheRequestForTheNextRun) {
     EXPECT_TRUE(Contains(home.Log(), "код ошибки")) << home.Log();
     EXPECT_TRUE(Contains(home.Log(), "завершил работу")) << home.Log();
     EXPECT_FALSE(Contains(home.Log(), "успешно")) << home.Log();
+    // ... with the place that failed, on the screen and in the log.
+    const std::string place = "         файл или каталог: " + home.Path();
+    EXPECT_TRUE(Contains(home.Log(), place)) << home.Log();
+    EXPECT_TRUE(Contains(failed.out, place)) << failed.out;
     EXPECT_TRUE(home.Replies().empty());
     EXPECT_TRUE(home.Exists("in/0001.msg") && home.Exists("in/0002.msg"));
     EXPECT_EQ(hardening::MarkedRequests(home), 0);

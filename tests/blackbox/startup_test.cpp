@@ -175,6 +175,12 @@ TEST(ServerStartupTest, HomeThatDoesNotExistEndsWithFive) {
   const auto r = h.Run({}, {{"KELVOR_HOME", h.Dir("nowhere")}});
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_TRUE(Contains(r.out, "описание ошибки: Путь не найден\n"));
+  // The report names what was not found, after its own lines.
+  const std::size_t region = r.out.find("назначение сегмента кода: ");
+  const std::size_t path = r.out.find("\n         файл или каталог: " + h.Dir("nowhere") + "\n");
+  EXPECT_NE(path, std::string::npos) << r.out;
+  EXPECT_LT(region, path) << r.out;
+  EXPECT_EQ(r.out.find('\n', region), path) << r.out;  // the very next line
 }
 
 TEST(ServerStartupTest, LockedLogEndsWithZeroAndLeavesItAlone) {
@@ -214,6 +220,7 @@ TEST(ServerStartupTest, MissingNetmailDirectoryEndsWithFive) {
       "12:00:00          код ошибки с последнего устройства:  0\r\n"
       "12:00:00          текущий сегмент кода:  30\r\n"
       "12:00:00          назначение сегмента кода: Проверка путей\r\n"
+      "12:00:00          файл или каталог: " + h.Dir("gone") + "\r\n"
       "05-17-2026/12:00:00 --==-->  Orm Kelvor завершил работу\r\n";
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);

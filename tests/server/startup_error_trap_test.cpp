@@ -91,6 +91,30 @@ TEST_F(ErrorTrapTest, ReportWritesFiveLinesAndTheAbnormalEnd) {
   EXPECT_EQ(log[5].size(), 10u + 1 + 8 + Cp(" --==-->  Orm Kelvor завершил работу").size());
 }
 
+// A failed call that named a file or directory adds one line with its host
+// path after the five, before the end line; the five stay as they are.
+TEST_F(ErrorTrapTest, ReportNamesTheHostPathOfTheFailedCall) {
+  OpenLog();
+  r.settings.LogLevel = 2;
+  const int code = server::RunTrapped(r.run, r.settings, r.out, [&] {
+    server::RegionGuard region(r.run, 2200);
+    throw platform::RuntimeError(70, "C:", 13, "/srv/fido/netmail/kelvor.$rp: denied",
+                                 "/srv/fido/netmail/kelvor.$rp");
+  });
+  EXPECT_EQ(code, 5);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_EQ(Utf(log[1].substr(9)), "         описание ошибки: Доступ запрещен");
+  EXPECT_EQ(Utf(log[4].substr(9)), "         назначение сегмента кода: " +
+                                       Utf(server::RegionName(2200)));
+  const std::string path = "         файл или каталог: /srv/fido/netmail/kelvor.$rp";
+  EXPECT_EQ(Utf(log[5].substr(9)), path);
+  EXPECT_TRUE(Contains(r.screen.Text(), path));
+  EXPECT_TRUE(Contains(Utf(log[6]), " --==-->  Orm Kelvor завершил работу"));
+  // Also copied through the trap's own conversion of exceptions.
+  EXPECT_EQ(server::AsRuntimeError(platform::RuntimeError(53, "C:", 2, "", "/x")).hostPath(), "/x");
+}
+
 TEST_F(ErrorTrapTest, OutOfMemoryIsReportedAsError7) {
   OpenLog();
   const int code = server::RunTrapped(r.run, r.settings, r.out, [] { throw std::bad_alloc(); });

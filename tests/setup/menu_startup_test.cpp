@@ -206,6 +206,22 @@ TEST_F(StartupTest, ErrorTrapWritesFourLinesAndEndsWithFive) {
   EXPECT_EQ(screen.Row(), 7);
 }
 
+// A failed call that named a file or directory: one line more, its host path.
+TEST_F(StartupTest, ErrorTrapNamesTheHostPathOfTheFailedCall) {
+  screen.SetColour(7, 0);
+  screen.Clear();
+  screen.Locate(3, 1);
+  const int code = RunUnderErrorTrap(screen, [] {
+    throw platform::RuntimeError(platform::err::kPermissionDenied, "C:", 13, "detail",
+                                 "/srv/fido/kelvor/kelvor.cfg");
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(Row(6, 1, 33), Cp("         текущий сегмент кода:  0"));
+  const std::string path = Cp("         файл или каталог: /srv/fido/kelvor/kelvor.cfg");
+  EXPECT_EQ(Row(7, 1, static_cast<int>(path.size())), path);
+  EXPECT_EQ(screen.Row(), 8);
+}
+
 TEST_F(StartupTest, ErrorTrapMapsOtherFailuresOntoErrorNumbers) {
   struct Case {
     std::function<void()> body;
