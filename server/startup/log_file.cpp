@@ -26,11 +26,30 @@ void OpenOrEnd(const std::string& logName, Channel& channel, Output& out) {
   }
 }
 
+// The head line every run writes first, so every log of ours starts with it.
+std::string HeadLine() { return std::string(79, '='); }
+
+// Whether `name` holds a log of ours: empty, or starting with the head line.
+// Anything else (kelconf's configuration backup kelvor.bak, say) is not
+// ours to delete.
+bool IsOwnLog(const std::string& name) {
+  platform::File file = platform::File::Open(name, platform::File::Mode::Read);
+  const std::string head = HeadLine() + "\r\n";
+  const std::string start = file.Read(head.size());
+  return start.empty() || start == head;
+}
+
 void Rotate(const std::string& logName, RunState& run, Output& out) {
   const StartupTexts& t = Texts();
   out.ShowAndLog(t.logTooBig);
   const std::string backup = BackupName(logName);
-  if (FileExists(backup)) {
+  const bool backupExists = FileExists(backup);
+  if (backupExists && !IsOwnLog(backup)) {
+    out.ShowAndLog(t.logBackupNotOursHead + backup + t.logBackupNotOursTail);
+    out.ShowAndLog(t.logNotRotated);
+    return;
+  }
+  if (backupExists) {
     out.ShowAndLog(t.logOldBackupFound + backup);
     platform::DeleteFile(backup);
     out.ShowAndLog("- " + backup + t.logOldBackupDeleted);
@@ -66,7 +85,7 @@ std::string OpenLog(const std::string& logName, RunState& run, const Settings& s
   OpenOrEnd(logName, run.nf2, out);
   if (run.nf2.Length() > settings.MaxLogSize) Rotate(logName, run, out);
 
-  out.LogRaw(std::string(79, '='));
+  out.LogRaw(HeadLine());
   const std::string startTime = common::NowTimeText();
   out.LogRaw(common::TodayText() + "/" + startTime + t.logStartLine);
   for (const std::string& line : EnvironmentLogLines()) out.LogDirect(line);

@@ -19,7 +19,10 @@ std::string BackupName(std::string_view logName);
 // lock, rotates it when it is longer than settings.MaxLogSize, writes the head
 // line, the start line and the environment and switch lines, and returns the
 // start time (hh:mm:ss). A log that cannot be opened or is locked by another
-// program shows its message and ends the program with exit code 0.
+// program shows its message and ends the program with exit code 0. A file of
+// the backup name that is not a log of ours (it does not start with the head
+// line) is never deleted: the rotation is left out with two lines saying so,
+// and the log goes on growing under its own name.
 std::string OpenLog(const std::string& logName, RunState& run, const Settings& settings,
                     Output& out);
 

@@ -105,6 +105,9 @@ StartupTexts Build() {
   t.logOldBackupDeleted = C(" удален");
   t.logWillBeRenamed = C(" лог файл будет переименован в ");
   t.logNewStarted = C(" начат новый лог файл ");
+  t.logBackupNotOursHead = C(" файл ");
+  t.logBackupNotOursTail = C(" не является лог файлом - он не будет удален");
+  t.logNotRotated = C(" лог файл не переименован - укажите в LogName другое имя");
   t.logStartLine = C(" --==-->  Orm Kelvor начал работу");
   t.logNoCheck = C(" ключ /NOCHECK обнаружен - проверка памяти отключена");
   t.logNoShowAll = C(" ключ /NOSHOWALL обнаружен - показ чужих писем отключен");

@@ -45,6 +45,9 @@ struct StartupTexts {
   std::string logOldBackupDeleted;
   std::string logWillBeRenamed;
   std::string logNewStarted;
+  std::string logBackupNotOursHead;  // before the backup name
+  std::string logBackupNotOursTail;  // after it
+  std::string logNotRotated;
   std::string logStartLine;
   std::string logNoCheck;
   std::string logNoShowAll;

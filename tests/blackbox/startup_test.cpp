@@ -320,7 +320,7 @@ TEST(ServerStartupTest, LogRotationPastMaxLogSize) {
   ServerHome h;
   h.Config({"FilePath=" + h.Dir("files") + " 'Files'", "MaxLogSize=10"});
   h.home().Write("kv.log", "previous run\r\n");
-  h.home().Write("kv.bak", "older backup\r\n");
+  h.home().Write("kv.bak", std::string(79, '=') + "\r\nolder backup\r\n");
   const auto r = h.Run({});
   EXPECT_EQ(r.exitCode, 0);
   const std::string backup = FromCp866(h.home().Read("kv.bak"));
@@ -329,6 +329,25 @@ TEST(ServerStartupTest, LogRotationPastMaxLogSize) {
   EXPECT_FALSE(Contains(backup, "older backup"));
   EXPECT_EQ(h.Log().substr(0, 79), std::string(79, '='));
   EXPECT_FALSE(Contains(h.Log(), "previous run"));
+}
+
+// The log named kelvor.log, as an older example shipped it, meets kelconf's
+// backup of the configuration, kelvor.bak, when it is due for rotation: the
+// backup is kept and the log goes on under its own name.
+TEST(ServerStartupTest, RotationKeepsTheConfigurationBackup) {
+  ServerHome h;
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'", "MaxLogSize=10", "LogName=kelvor.log"});
+  const std::string saved = h.home().Read("kelvor.cfg");
+  h.home().Write("kelvor.bak", saved);
+  h.home().Write("kelvor.log", "previous run\r\n");
+  const auto r = h.Run({});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(h.home().Read("kelvor.bak"), saved);
+  const std::string log = h.Log("kelvor.log");
+  EXPECT_EQ(log.substr(0, 14), "previous run\r\n");
+  EXPECT_TRUE(Contains(log, " не является лог файлом - он не будет удален\r\n")) << log;
+  EXPECT_TRUE(Contains(r.out, " лог файл не переименован - укажите в LogName другое имя\n"));
+  EXPECT_TRUE(Contains(log, "Orm Kelvor завершил работу успешно")) << log;
 }
 
 TEST(ServerStartupTest, LogOffWritesNoLogFile) {

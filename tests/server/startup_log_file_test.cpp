@@ -105,7 +105,7 @@ TEST_F(OpenLogTest, RotatesOnlyWhenLongerThanMaxLogSize) {
 
 TEST_F(OpenLogTest, RotationReplacesAnOlderBackup) {
   dir.Write("kv.log", "current\r\n");
-  dir.Write("kv.bak", "older\r\n");
+  dir.Write("kv.bak", std::string(79, '=') + "\r\nolder\r\n");  // a log of ours
   Open("kv.log");
   r.run.nf2.Close();
   const std::string backup = Utf(dir.Read("kv.bak"));
@@ -114,6 +114,49 @@ TEST_F(OpenLogTest, RotationReplacesAnOlderBackup) {
   EXPECT_TRUE(Contains(backup, " найден старый лог файл " + Utf(dir.Dos("kv.bak"))));
   EXPECT_TRUE(Contains(backup, "- " + Utf(dir.Dos("kv.bak")) + " удален"));
   EXPECT_TRUE(Contains(r.screen.Text(), " Log-файл слишком велик !"));
+}
+
+// A file of the backup name that is no log of ours (kelconf's backup of the
+// configuration, say) is never deleted: the log stays under its name and
+// says why. An empty file, or a log of ours, is replaced.
+TEST_F(OpenLogTest, RotationNeverDestroysAFileThatIsNoLog) {
+  const std::string head = std::string(79, '=') + "\r\n";
+  const struct {
+    const char* label;
+    std::string backup;
+    bool replaced;
+  } cases[] = {
+      {"configuration backup", ";  kelvor.cfg\r\nAddress=2:5020/1\r\n", false},
+      {"head line without its line end", std::string(79, '='), false},
+      {"shorter line of =", std::string(78, '=') + "\r\nx\r\n", false},
+      {"empty", "", true},
+      {"log of ours", head + "old run\r\n", true},
+  };
+  for (const auto& c : cases) {
+    startup_test::TempDir d;
+    startup_test::Run run;
+    d.Write("kelvor.log", "current\r\n");
+    d.Write("kelvor.bak", c.backup);
+    run.settings.MaxLogSize = 1;
+    server::OpenLog(d.Dos("kelvor.log"), run.run, run.settings, run.out);
+    run.run.nf2.Close();
+    const std::string log = Utf(d.Read("kelvor.log"));
+    if (c.replaced) {
+      EXPECT_EQ(d.Read("kelvor.bak").substr(0, 9), "current\r\n") << c.label;
+      EXPECT_EQ(log.substr(0, 79), std::string(79, '=')) << c.label;
+      continue;
+    }
+    EXPECT_EQ(d.Read("kelvor.bak"), c.backup) << c.label;
+    EXPECT_EQ(log.substr(0, 9), "current\r\n") << c.label;
+    EXPECT_TRUE(Contains(log, " Log-файл слишком велик !\r\n")) << c.label;
+    EXPECT_TRUE(Contains(log, " файл " + Utf(d.Dos("kelvor.bak")) +
+                                  " не является лог файлом - он не будет удален\r\n"))
+        << c.label << log;
+    EXPECT_TRUE(Contains(log, " лог файл не переименован - укажите в LogName другое имя\r\n"))
+        << c.label;
+    EXPECT_FALSE(Contains(log, "будет переименован")) << c.label;
+    EXPECT_TRUE(Contains(log, "начал работу")) << c.label;  // the run goes on
+  }
 }
 
 TEST_F(OpenLogTest, LogWithoutDotIsBackedUpWithBakAppended) {
