@@ -43,12 +43,16 @@ CONFIG = """\
 ; =====================================================================
 ; One setting per line: Key=Value. Everything after ";" is a comment.
 ; Keys are case-insensitive; yes/no values are "yes" or "no".
-;
-; Paths. The server changes to each directory through its drive letter,
-; so every directory below starts with a drive. The demo maps drive K:
-; to the directory that holds this home (KELVOR_DRIVE_K), and the home
-; itself is the directory K:\\HOME. Native paths such as /srv/fido/in
-; work as well.
+
+; Stop at an unknown key or a missing list file. It checks the lines
+; after it only, so it comes first.
+ExitOnUnknownVar=yes
+
+; Paths. A directory without a drive, such as netmail\\in, lies in the
+; home: the directory of this file (KELVOR_HOME). So this home works
+; wherever it is copied. Native paths (/srv/fido/netmail) work as well,
+; and so do DOS paths of an existing configuration (K:\\FIDO\\IN, with the
+; drive mapped by KELVOR_DRIVE_K).
 
 ; --- Who the robot is -------------------------------------------------
 Address=2:5020/9999
@@ -76,12 +80,12 @@ ReplyWrong=yes
 ; Accept mail without INTL when its MSGID names the sender.
 UseMSGID=yes
 
-; --- Netmail directories ----------------------------------------------
-NetmailIn=K:\\HOME\\NETMAIL\\IN
-NetmailOut=K:\\HOME\\NETMAIL\\OUT
-QueueNetmail=K:\\HOME\\NETMAIL\\QUEUE
+; --- Netmail directories (they must exist) ------------------------------
+NetmailIn=netmail\\in
+NetmailOut=netmail\\out
+QueueNetmail=netmail\\queue
 ; Where long topics are cut into parts.
-TempPath=K:\\HOME\\TEMP
+TempPath=temp
 ; Mark answered requests instead of deleting them.
 KillProcessed=no
 
@@ -99,8 +103,8 @@ FaqList=faqlist.txt
 
 ; --- File areas ---------------------------------------------------------
 ; FilePath=directory 'area name' (at most 1000 with IncludeFilePath).
-FilePath=K:\\HOME\\FILES\\SOFT 'Программы'
-FilePath=K:\\HOME\\FILES\\DOCS 'Документы'
+FilePath=files\\soft 'Программы'
+FilePath=files\\docs 'Документы'
 ; Further directories, one a line, kept by another program.
 ;IncludeFilePath=dirs.lst
 ; The description file in every file area.
@@ -112,7 +116,7 @@ LimitList=no
 MaxFileSize=1024
 
 ; --- FAQ topics -----------------------------------------------------------
-TopicPath=K:\\HOME\\FAQ 'Вопросы и ответы'
+TopicPath=faq 'Вопросы и ответы'
 ; Topics longer than this many bytes are sent in parts.
 MaxTopicSize=1000
 ; Faq&File: files and topics, File: files only, Faq: topics only.
@@ -129,18 +133,18 @@ AnswerOneTime=no
 GenerateStat=yes
 StatFile=kelvor.sta
 CreateLog=yes
-LogName=kelvor.log
+; The log is renamed to kv.bak once it is longer than MaxLogSize bytes.
+; Never call it kelvor.<anything>: its backup would be kelvor.bak, the
+; backup kelconf keeps of this file.
+LogName=kv.log
 ; 0 and 1: normal, 2: more, 3: everything.
 LogLevel=2
-; The log is renamed to kelvor.bak once it is longer than this (bytes).
 MaxLogSize=200000
 
 ; --- Debugging ------------------------------------------------------------------
 ; Debug=yes followed by OverwriteDebug writes debug.res while this file is read.
 Debug=no
 OverwriteDebug=yes
-; Stop at an unknown key or a missing list file.
-ExitOnUnknownVar=yes
 ;NextCfg=
 """
 

@@ -358,6 +358,11 @@ std::string HostPath(std::string_view path) {
   return Resolve(RootOf(target.drive), target.components).hostPath;
 }
 
+bool IsRelativePath(std::string_view path) {
+  if (path.empty() || IsSeparator(path[0])) return false;
+  return !(path.size() >= 2 && path[1] == ':' && IsLetter(path[0]));
+}
+
 std::string InDirectory(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && !IsSeparator(path.back()) && path.back() != ':') path += '\\';

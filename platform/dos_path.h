@@ -43,6 +43,11 @@ std::string HostPath(std::string_view path);
 // a drive root. Throws 68 for an unmapped drive.
 std::optional<std::string> ExactHostPath(std::string_view path);
 
+// Whether `path` is relative: it names no drive (a letter and ":", or the
+// "/" of a native path) and does not start at a root ("\FIDO"). Such a
+// directory of the configuration lies in the home of the programs.
+bool IsRelativePath(std::string_view path);
+
 // `name` in `directory` (DOS or native path): a "\" is put between them
 // unless the directory ends in a separator or a drive's colon.
 std::string InDirectory(std::string_view directory, std::string_view name);

@@ -3,8 +3,9 @@
 # (examples/home) in a fresh temporary directory, then shows what it did:
 # the exit code, the log and the reply messages it wrote.
 #
-# The example configuration writes its paths with drive K:, which is mapped
-# to the temporary directory that holds the copied home (K:\HOME).
+# The example configuration names its directories without a drive
+# (netmail\in, files\soft, ...): they lie in the home, so the copy works
+# wherever it is put, with nothing but KELVOR_HOME.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -16,6 +17,10 @@ BUILD_DIR="$BUILD_DIR" scripts/build.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
 cp -r examples/home "$work/home"
 home="$work/home"
+# Every directory the example configuration names (the copy has them all;
+# a home made by hand needs them too).
+mkdir -p "$home/netmail/in" "$home/netmail/out" "$home/netmail/queue" "$home/temp" \
+         "$home/files/soft" "$home/files/docs" "$home/faq"
 
 echo
 echo "=== Running the server in $home"
@@ -23,16 +28,16 @@ echo "=== Requests waiting in netmail/in:"
 python3 "$repo/examples/show_messages.py" "$home"/netmail/in/*.msg | grep -E '^(File|From|To|Subject):' || true
 echo
 set +e
-(cd "$home" && KELVOR_DRIVE_K="$work" KELVOR_HOME="$home" "$repo/$BUILD_DIR/kelvor" </dev/null)
+KELVOR_HOME="$home" "$repo/$BUILD_DIR/kelvor" </dev/null
 code=$?
 set -e
 
 echo
 echo "=== Exit code: $code (1: something was sent today, 0: nothing sent, 4/5: errors)"
 echo
-echo "=== Log (kelvor.log):"
-if [ -f "$home/kelvor.log" ]; then
-  iconv -f CP866 -t UTF-8 "$home/kelvor.log" | tr -d '\r'
+echo "=== Log (kv.log):"
+if [ -f "$home/kv.log" ]; then
+  iconv -f CP866 -t UTF-8 "$home/kv.log" | tr -d '\r'
 else
   echo "(no log written)"
 fi

@@ -8,6 +8,12 @@
 # Exit code: 0 when every step worked, 1 otherwise.
 FIDO=${FIDO:-/srv/fido}
 
+# Every directory that crashmail.prefs, binkd.cfg and kelvor.cfg of this
+# folder name must exist; existing ones are left as they are.
+mkdir -p "$FIDO/inbound/insecure" "$FIDO/inbound/partial" "$FIDO/outbound" \
+         "$FIDO/netmail" "$FIDO/bad" "$FIDO/tmp" "$FIDO/log" \
+         "$FIDO/kelvor/netmail/queue" "$FIDO/kelvor/temp" || exit 1
+
 crashmail SETTINGS "$FIDO/crashmail.prefs" TOSS || exit 1
 
 KELVOR_HOME="$FIDO/kelvor" kelvor /NOCHECK

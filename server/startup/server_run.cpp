@@ -65,6 +65,24 @@ void CompleteFileNames(const RunState& run, Settings& settings) {
   }
 }
 
+// A directory of the configuration written without a drive and root
+// ("netmail\in", "files/soft") lies in the home: completed to PathMain + "\"
+// + directory, the way LogName is, so that a home works wherever it is put.
+// Directories with a drive or a root are used as they stand.
+void CompleteDirectories(const RunState& run, Settings& settings) {
+  const auto complete = [&](std::string& directory) {
+    if (platform::IsRelativePath(directory)) {
+      directory = platform::InDirectory(run.PathMain, directory);
+    }
+  };
+  for (std::string* d : {&settings.MsgPath, &settings.NetmailOut, &settings.QueueNetmail,
+                         &settings.TempPath}) {
+    complete(*d);
+  }
+  for (PathEntry& entry : settings.FilePath) complete(entry.directory);
+  for (PathEntry& entry : settings.TopicPath) complete(entry.directory);
+}
+
 void OpenLogChannel(RunState& run, Settings& settings, Output& out) {
   RegionGuard region(run, 20);
   if (settings.CreateLog) {
@@ -154,6 +172,7 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     run.windowOpen = true;
   }
   ReadDirectoryList(run, settings, out);
+  CompleteDirectories(run, settings);
 
   run.region = 30;
   CheckHome(run, out);

@@ -82,7 +82,8 @@ bool IsDirectory(const StartPlace& start, std::string_view text) {
   bool result = false;
   try {
     if (!text.empty()) {
-      platform::ChangeDrive(text);
+      // A relative directory lies in the home, where the check starts.
+      if (!platform::IsRelativePath(text)) platform::ChangeDrive(text);
       platform::ChangeDirectory(text);
       result = !(text.size() >= 2 && text.substr(text.size() - 2) == "\\\\");
     }

@@ -25,7 +25,9 @@ struct StartPlace {
 };
 StartPlace StartPlaceOf(const SetupContext& ctx);
 
-// True when `text` names a directory that can be made current.
+// True when `text` names a directory that can be made current; a relative
+// one (platform::IsRelativePath) is looked for from the start place, the
+// home, as the server completes it.
 bool IsDirectory(const StartPlace& start, std::string_view text);
 // True when the directory part (if any) can be made current and the name
 // part is a valid file name there.

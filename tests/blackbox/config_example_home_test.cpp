@@ -1,5 +1,6 @@
-// The bundled example home (examples/home) works when copied anywhere: the
-// server answers every request message in it.
+// The bundled example home (examples/home) works when copied anywhere and
+// run from any directory with nothing but KELVOR_HOME (its directories lie
+// in the home): the server answers every request message in it.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -29,9 +30,8 @@ TEST(ExampleHome, EveryRequestIsAnswered) {
   fs::copy(fs::path(blackbox::SourceDir()) / "examples" / "home", work / "home",
            fs::copy_options::recursive);
   const fs::path home = work / "home";
-  const blackbox::RunResult r =
-      blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, home,
-                    {{"KELVOR_HOME", home.string()}, {"KELVOR_DRIVE_K", work.path().string()}});
+  const blackbox::RunResult r = blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, "/",
+                                              {{"KELVOR_HOME", home.string()}});
   ASSERT_EQ(r.exitCode, 1) << r.out;
 
   // Subjects of the replies, by kind of answer, and the text of each reply
@@ -73,7 +73,7 @@ TEST(ExampleHome, EveryRequestIsAnswered) {
   // Written without a template: every template of the home greets by @name.
   EXPECT_EQ(bodies["%ver"].find("Ivan Petrov"), std::string::npos) << bodies["%ver"];
   EXPECT_NE(bodies["%HELP"].find("Ivan Petrov"), std::string::npos) << bodies["%HELP"];
-  const std::string log = blackbox::FromCp866(work.Read("home/kelvor.log"));
+  const std::string log = blackbox::FromCp866(work.Read("home/kv.log"));
   EXPECT_NE(log.find("Запрошенный файл 'nothere.zip' не был найден в системе"), std::string::npos)
       << log;
   EXPECT_NE(log.find("--==-->  Orm Kelvor завершил работу успешно"), std::string::npos) << log;

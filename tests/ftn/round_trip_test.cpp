@@ -9,7 +9,7 @@
 //
 // The robot's node uses the configurations of docs/ftn as they are (only the
 // root directory /srv/fido and the port are replaced); the requesting node
-// uses the two configurations next to this file. The chain runs once; the
+// uses the requester-* configurations of docs/ftn. The chain runs once; the
 // tests look at what arrived at the requesting node and what is left at the
 // robot's node.
 #include <algorithm>
@@ -97,12 +97,11 @@ void MakeNodes(Trip& t, int port) {
   // The robot's home: the example home's templates, file areas and topics.
   fs::copy(blackbox::SourceDir() + "/examples/home", t.node / "kelvor",
            fs::copy_options::recursive);
-  fs::create_directories(t.node / "kelvor" / "queue");
   InstallConfig("docs/ftn/kelvor.cfg", t.node / "kelvor" / "kelvor.cfg", t, port);
   InstallConfig("docs/ftn/crashmail.prefs", t.node / "crashmail.prefs", t, port);
   InstallConfig("docs/ftn/binkd.cfg", t.node / "binkd.cfg", t, port);
-  InstallConfig("tests/ftn/requester-crashmail.prefs", t.point / "crashmail.prefs", t, port);
-  InstallConfig("tests/ftn/requester-binkd.cfg", t.point / "binkd.cfg", t, port);
+  InstallConfig("docs/ftn/requester-crashmail.prefs", t.point / "crashmail.prefs", t, port);
+  InstallConfig("docs/ftn/requester-binkd.cfg", t.point / "binkd.cfg", t, port);
   ftn::WriteFile(t.point / "request.txt", "Please answer.\n");
 }
 

@@ -86,6 +86,18 @@ TEST_F(DosPathTest, NativePathsAndRelativeNames) {
   }
 }
 
+TEST(DosPathRelative, OnlyNamesWithoutDriveAndRoot) {
+  const struct {
+    const char* path;
+    bool relative;
+  } cases[] = {
+      {"netmail\\in", true}, {"files/soft", true}, {"temp", true}, {".\\x", true},
+      {"..\\up", true},     {"C:\\FIDO", false}, {"d:files", false}, {"K:", false},
+      {"\\FIDO\\IN", false}, {"/srv/fido", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IsRelativePath(c.path), c.relative) << c.path;
+}
+
 TEST_F(DosPathTest, StartsInTheHostDirectoryInDosForm) {
   std::filesystem::current_path(tree_.root() / "Fido" / "In");
   platform::ResetCurrentDirectories();

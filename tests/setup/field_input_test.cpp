@@ -142,6 +142,19 @@ TEST_F(FileChecksTest, ValidFileNamesRefuseDevicesColonsAndLongExtensions) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});  // no trial file left behind
 }
 
+// A relative directory lies in the home, where the checks start (as the
+// server completes it); the check returns there.
+TEST_F(FileChecksTest, RelativeDirectoryIsLookedForFromTheStart) {
+  fs::create_directories(dir_ / "netmail" / "in");
+  EXPECT_TRUE(IsDirectory(start_, "netmail\\in"));
+  EXPECT_TRUE(IsDirectory(start_, "NETMAIL/IN"));
+  EXPECT_TRUE(IsDirectory(start_, "sub"));
+  EXPECT_FALSE(IsDirectory(start_, "netmail\\out"));
+  ExpectAtStart();
+  EXPECT_TRUE(IsDirectory(start_, "K:\\netmail"));  // with a drive, as before
+  ExpectAtStart();
+}
+
 TEST_F(FileChecksTest, AnExistingFileIsValidAndStays) {
   Touch("here.txt");
   EXPECT_TRUE(IsValidFileName("here.txt"));
