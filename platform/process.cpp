@@ -1,4 +1,5 @@
-// The command interpreter, and whether the standard streams are terminals.
+// The command interpreter, whether the standard streams are terminals, and
+// the directory of the program file.
 #include "platform/process.h"
 
 #include <signal.h>
@@ -60,5 +61,15 @@ int RunInteractiveShell() {
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+std::string ProgramDirectory() {
+  std::string buffer(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
+  buffer.resize(static_cast<std::size_t>(n));
+  const std::size_t slash = buffer.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : buffer.substr(0, slash);
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Running the command interpreter.
+// Running the command interpreter; the program's own place.
 #include <string>
 #include <string_view>
 
@@ -11,6 +11,10 @@ int RunCommand(std::string_view commandLine);
 // Runs $SHELL (else /bin/sh) interactively on the terminal; returns when the
 // user leaves it.
 int RunInteractiveShell();
+
+// The host directory of the running program's file (from /proc/self/exe),
+// empty when the system does not tell.
+std::string ProgramDirectory();
 
 // Whether standard input / standard output is a terminal.
 bool StdinIsTerminal();

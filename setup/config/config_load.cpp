@@ -37,6 +37,22 @@ bool RestoreFromBackup(Screen& screen, const std::string& name) {
   return true;
 }
 
+// The home has no kelvor.lng and an installed one is in use: the status line
+// says which until a menu's hint takes its place (closing the menu brings
+// the notice back with the rest of the main screen).
+void ShowLanguageFallback(Screen& screen, const std::string& path) {
+  constexpr std::size_t kStatusWidth = 78;
+  const std::string& label = texts::Texts().languageFromInstall;
+  std::string shown = path;  // a long path loses its start
+  const std::size_t room = kStatusWidth - label.size();
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  const std::string text = label + shown;
+  screen.SetColour(7, 1);
+  screen.Locate(24, 40 - static_cast<int>(text.size()) / 2);
+  screen.Print(text);
+  screen.SetColour(7, 0);
+}
+
 }  // namespace
 
 void ReadConfig(SetupContext& ctx, const std::string& name) {
@@ -58,6 +74,7 @@ void LoadConfiguration(SetupContext& ctx) {
   ReadConfig(ctx, ctx.configName);
   screen.RestoreScreen(2);
   OpenLanguageFile(ctx);
+  if (!ctx.languageFallback.empty()) ShowLanguageFallback(screen, ctx.languageFallback);
 }
 
 }  // namespace setup

@@ -18,6 +18,8 @@ namespace setup {
 // The start-up load, given ctx.configName: saves the screen, shows the box
 // "Reading CFG: <name> ", reads the file, restores the screen, then opens and
 // checks the language file (which may end the program with exit code 2).
+// When the home has no kelvor.lng and an installed one is used instead, the
+// status line names it ("No kelvor.lng in the home - using <path>").
 void LoadConfiguration(SetupContext& ctx);
 
 // The setup's reader. When the file is missing, searches for its backup

@@ -43,6 +43,7 @@ ConfigTexts Build() {
   t.tryingDots = " .......";
   t.backupNotFound = "Not Found!  Try to fill all forms yourself !!!!!";
   t.backupFound = "Found! restoring original configuration..";
+  t.languageFromInstall = "No kelvor.lng in the home - using ";
   t.msgPathComment =
       Cp(";msgpath= - конструкция устарела пользуйтесь ее аналогом NetmailIn");
   t.saveChanges = "Save changes ? Y/N";

@@ -38,6 +38,7 @@ struct ConfigTexts {
   std::string tryingDots;
   std::string backupNotFound;
   std::string backupFound;
+  std::string languageFromInstall;  // status line when the home has no kelvor.lng
   // Writer and exit dialog
   std::string msgPathComment;
   std::string saveChanges;

@@ -169,9 +169,18 @@ std::string ToggleLanguageMarker(LanguageFile& file) {
   return marker;
 }
 
-void OpenLanguageFile(SetupContext& ctx, std::string_view path) {
+void OpenLanguageFile(SetupContext& ctx, std::string_view path,
+                      const std::vector<std::string>& installed) {
   const LanguageFileStatus status = ctx.language.Open(path);
   if (status == LanguageFileStatus::Good) return;
+  if (status == LanguageFileStatus::NotFound) {
+    for (const std::string& file : installed) {
+      if (ctx.language.Open(file) == LanguageFileStatus::Good) {
+        ctx.languageFallback = file;
+        return;
+      }
+    }
+  }
   Screen& screen = ctx.screen;
   screen.SetColour(7, 0);
   screen.Clear();

@@ -101,11 +101,20 @@ std::array<std::string, lng::kHelpTopicLines> ReadHelpWindowLines(LanguageFile& 
 // holds exactly that, then ";language: English". Returns the new marker.
 std::string ToggleLanguageMarker(LanguageFile& file);
 
+// The language files installed with the programs, in the order they are
+// tried when the home has none: share/kelvor/kelvor.lng beside the running
+// program (its bin directory's installed data directory), then the one of
+// the install prefix the programs were built for.
+std::vector<std::string> InstalledLanguageFiles();
+
 // OpenLanguageFile: opens kelvor.lng of the current directory (or `path`)
-// into ctx.language; on any failure clears the screen (7 on 0), prints the
-// message on the first row and ends the program with exit code 2
+// into ctx.language. When the current directory has no kelvor.lng, the first
+// good one of `installed` is opened instead and its path kept in
+// ctx.languageFallback. On any other failure clears the screen (7 on 0),
+// prints the message on the first row and ends the program with exit code 2
 // (ProgramEnd). Called last by LoadConfiguration.
-void OpenLanguageFile(SetupContext& ctx, std::string_view path = "kelvor.lng");
+void OpenLanguageFile(SetupContext& ctx, std::string_view path = "kelvor.lng",
+                      const std::vector<std::string>& installed = InstalledLanguageFiles());
 
 // SwitchLanguage (KelConf item 2) is declared in menu_actions.h.
 

@@ -17,6 +17,9 @@ struct SetupContext {
   std::string StartDirectory;  // DOS form, recorded at start
   std::string configName = "kelvor.cfg";
   bool restoreBackupFlag = false;  // -A
+  // The installed language file in use when the home has no kelvor.lng;
+  // empty when the home's own is used.
+  std::string languageFallback{};
 };
 
 }  // namespace setup

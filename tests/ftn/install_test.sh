@@ -1,60 +1,117 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks the installation: the
-# files land where a Linux system expects them, and the installed programs
-# work from another directory, the server with KELVOR_HOME on a copy of the
-# installed example home.
+# files land where a Linux system expects them, the commands of the README's
+# "Installing" section work as written (run from another directory, with
+# only the prefix /usr/local, the home /srv/fido/kelvor and "sudo" replaced),
+# and the installed programs find what was installed with them.
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  cat "$work/install.log"
-  fail "cmake --install"
-  exit 1
-fi
+# The indented command lines of the README's "## Installing" section, with
+# their trailing comments; "cmake ... build" names this test's build folder.
+readme_commands() {
+  awk '/^## /{inside = ($0 == "## Installing")} inside && /^    [^ ]/' "$source_dir/README.md" |
+    sed -e 's/^    //' -e 's/  *# .*$//'
+}
+commands=$(readme_commands)
+[ -n "$commands" ] || fail "no commands in the README's Installing section"
+home="$work/srv/fido/kelvor"
+mkdir -p "$(dirname "$home")"
+while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  run=${line//sudo /}
+  run=${run//\/usr\/local/$prefix}
+  run=${run//\/srv\/fido\/kelvor/$home}
+  # The build folder of the README is "build" in the source tree.
+  run=${run//-B build/-B $build}
+  run=${run//--build build/--build $build}
+  run=${run//--install build/--install $build}
+  case "$run" in
+    *"--install $build"*) run="$run --prefix $prefix" ;;
+  esac
+  echo "README: $line"
+  cd /
+  case "$line" in
+    cmake\ -S*) cd "$source_dir" ;;
+  esac
+  out=$(PATH="$prefix/bin:$PATH" bash -c "$run" </dev/null 2>&1)
+  rc=$?
+  case "$line" in
+    *" kelvor"|*" kelvor "*)
+      # The example home answers its sample requests: something was sent.
+      [ "$rc" -eq 1 ] || fail "README: '$line' ended with $rc, expected 1: $out"
+      case "$out" in *$'\e'*) fail "escape sequences in the output of a run without a terminal" ;; esac
+      ;;
+    *) [ "$rc" -eq 0 ] || fail "README: '$line' ended with $rc: $out" ;;
+  esac
+done <<<"$commands"
+grep -q -- '--install' <<<"$commands" || fail "the README installs nothing"
+grep -q 'KELVOR_HOME=.* kelvor' <<<"$commands" || fail "the README starts no server"
 
-for f in bin/kelvor bin/kelconf share/kelvor/kelvor.lng \
+for f in bin/kelvor bin/kelconf share/kelvor/kelvor.lng share/kelvor/kelvor_en.lng \
          share/kelvor/home/kelvor.cfg share/kelvor/home/kelvor.lng \
          share/kelvor/home/kvmsg.tpl share/kelvor/home/files/soft/readme.txt \
          share/kelvor/home/netmail/in/1.msg share/kelvor/lang/menu_en.txt \
          share/man/man1/kelvor.1 share/man/man1/kelconf.1 \
          share/doc/kelvor/README.md share/doc/kelvor/sysop.md share/doc/kelvor/ftn/crashmail.prefs \
-         share/doc/kelvor/ftn/binkd.cfg share/doc/kelvor/ftn/kelvor.cfg; do
+         share/doc/kelvor/ftn/binkd.cfg share/doc/kelvor/ftn/kelvor.cfg \
+         share/doc/kelvor/ftn/requester-binkd.cfg share/doc/kelvor/ftn/requester-crashmail.prefs; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for f in bin/kelvor bin/kelconf share/doc/kelvor/ftn/after-toss.sh; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
+for d in netmail/in netmail/out netmail/queue temp files/soft files/docs faq; do
+  [ -d "$prefix/share/kelvor/home/$d" ] || fail "the example home lacks its directory $d"
+done
 cmp -s "$build/kelvor.lng" "$prefix/share/kelvor/home/kelvor.lng" ||
   fail "the example home's kelvor.lng differs from the built one"
+cmp -s "$build/kelvor_en.lng" "$prefix/share/kelvor/kelvor_en.lng" ||
+  fail "the installed kelvor_en.lng differs from the built one"
 
-# The server from another directory: KELVOR_HOME names the home, and the
-# example configuration's drive K: is the directory that holds it.
-cp -r "$prefix/share/kelvor/home" "$work/home"
+# What the README's server run left in the home.
+replies=$(find "$home/netmail/out" -name '*.msg' 2>/dev/null | wc -l)
+[ "$replies" -gt 0 ] || fail "the README's kelvor wrote no replies"
+[ -f "$home/kv.log" ] || fail "the README's kelvor wrote no kv.log into its home"
+
+# kelconf in a home without kelvor.lng falls back on the installed one and
+# names it on its status line.
+bare="$work/bare"
+mkdir -p "$bare"
+cp "$prefix/share/kelvor/home/kelvor.cfg" "$bare/"
 cd /
-out=$(KELVOR_DRIVE_K="$work" KELVOR_HOME="$work/home" "$prefix/bin/kelvor" </dev/null 2>&1)
+out=$(printf '\033n' | KELVOR_HOME="$bare" "$prefix/bin/kelconf" 2>&1)
 rc=$?
-[ "$rc" -eq 1 ] || fail "installed kelvor ended with $rc, expected 1 (replies sent): $out"
-replies=$(find "$work/home/netmail/out" -name '*.msg' | wc -l)
-[ "$replies" -gt 0 ] || fail "installed kelvor wrote no replies"
-[ -f "$work/home/kelvor.log" ] || fail "installed kelvor wrote no log into its home"
+[ "$rc" -eq 0 ] || fail "kelconf without kelvor.lng in its home ended with $rc: $out"
+out=$(KELVOR_HOME="$bare" "$prefix/bin/kelconf" </dev/null 2>&1)
 case "$out" in
-  *$'\e'*) fail "escape sequences in the output of a run without a terminal" ;;
+  *"No kelvor.lng in the home - using "*"/share/kelvor/kelvor.lng"*) ;;
+  *) fail "kelconf does not say which kelvor.lng it uses: $out" ;;
 esac
 
-out=$("$prefix/bin/kelconf" '/?' </dev/null 2>&1)
-rc=$?
-[ "$rc" -eq 0 ] || fail "installed kelconf /? ended with $rc"
-case "$out" in
-  *"Usage: kelconf"*) ;;
-  *) fail "installed kelconf /? shows no usage line: $out" ;;
-esac
+for args in '/?' '--help' '-h'; do
+  out=$("$prefix/bin/kelconf" "$args" </dev/null 2>&1)
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "installed kelconf $args ended with $rc"
+  case "$out" in
+    *"Usage: kelconf"*) ;;
+    *) fail "installed kelconf $args shows no usage line: $out" ;;
+  esac
+done
 
+# The manual pages name the installed files under this prefix.
+for page in kelvor kelconf; do
+  grep -q "$prefix/share/kelvor" "$prefix/share/man/man1/$page.1" ||
+    fail "man page $page.1 does not name $prefix/share/kelvor"
+  grep -q '@KELVOR' "$prefix/share/man/man1/$page.1" && fail "man page $page.1 keeps a placeholder"
+done
 if command -v man >/dev/null; then
   for page in kelvor kelconf; do
     warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -381,7 +382,8 @@ TEST_F(LanguageDialogTest, OpenLanguageFileEndsWithCodeTwo) {
     screen_.Locate(12, 30);
     screen_.Print("left over");
     try {
-      OpenLanguageFile(ctx_, Path());
+      // No installed file to fall back on.
+      OpenLanguageFile(ctx_, Path(), {(dir_ / "none" / "kelvor.lng").string()});
       FAIL() << "the program went on";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.exitCode(), 2);
@@ -397,6 +399,37 @@ TEST_F(LanguageDialogTest, OpenLanguageFileKeepsAGoodFileOpen) {
   OpenLanguageFile(ctx_, Path());
   EXPECT_TRUE(file_.IsOpen());
   EXPECT_EQ(file_.ReadLanguageText(553), ";Orm Kelvor Setup");
+}
+
+// Without kelvor.lng in the home the first good installed file is used and
+// named; a broken file in the home is not replaced by an installed one.
+TEST_F(LanguageDialogTest, OpenLanguageFileFallsBackOnAnInstalledOne) {
+  fs::create_directories(dir_ / "broken");
+  fs::create_directories(dir_ / "good");
+  const std::string broken = (dir_ / "broken" / "kelvor.lng").string();
+  const std::string good = (dir_ / "good" / "kelvor.lng").string();
+  const auto write = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  write(broken, FileBytes(Records{{553, ";Orm Kelvor"}}));
+  write(good, FileBytes(GoodRecords()));
+  const std::vector<std::string> installed = {(dir_ / "none" / "kelvor.lng").string(), broken,
+                                              good};
+  fs::remove(Path());
+  OpenLanguageFile(ctx_, Path(), installed);
+  EXPECT_TRUE(file_.IsOpen());
+  EXPECT_EQ(ctx_.languageFallback, good);
+  EXPECT_EQ(file_.ReadLanguageText(553), ";Orm Kelvor Setup");
+
+  ctx_.languageFallback.clear();
+  WriteBytes(FileBytes(Records{{553, ";Orm Kelvor"}}));
+  try {
+    OpenLanguageFile(ctx_, Path(), installed);
+    FAIL() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode(), 2);
+  }
+  EXPECT_TRUE(ctx_.languageFallback.empty());
 }
 
 TEST_F(LanguageDialogTest, SwitchLanguageRewritesMarkerAndRedraws) {
