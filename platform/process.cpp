@@ -61,4 +61,6 @@ int RunInteractiveShell() {
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+int ProcessId() { return static_cast<int>(::getpid()); }
+
 }  // namespace platform

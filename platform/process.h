@@ -16,4 +16,7 @@ int RunInteractiveShell();
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
 
+// This program's process number.
+int ProcessId();
+
 }  // namespace platform
