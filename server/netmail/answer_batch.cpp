@@ -122,9 +122,20 @@ std::optional<std::int64_t> AnswerBatch::Commit(Output& out) {
 
 std::optional<std::int64_t> AnswerBatch::Commit(AnswerJournal::Hold& hold, Output& out) {
   if (Empty()) return std::nullopt;
+  // From here on the answers are the journal's: a commit that fails is
+  // finished or dropped by whoever takes the lock next, never tried again
+  // from this batch (its traffic would count twice).
+  const std::vector<StagedReply> replies = std::move(replies_);
+  const std::vector<JournalStep> marks = std::move(marks_);
+  const std::vector<JournalStep> files = std::move(files_);
+  const std::vector<std::string> statLines = std::move(statLines_);
+  const std::vector<std::string> userLines = std::move(userLines_);
+  const long long traffic = traffic_;
+  Clear();
+
   const std::string today = common::TodayText();
   std::vector<JournalStep> steps;
-  for (const StagedReply& reply : replies_) {
+  for (const StagedReply& reply : replies) {
     JournalStep step;
     step.kind = Kind::Publish;
     step.path = reply.stagedPath;
@@ -133,30 +144,29 @@ std::optional<std::int64_t> AnswerBatch::Commit(AnswerJournal::Hold& hold, Outpu
     step.size = reply.size;
     steps.push_back(std::move(step));
   }
-  std::optional<std::int64_t> traffic;
-  if (!books_.queueFile.empty() && traffic_ > 0) {
-    traffic = TrafficInQueueFile(books_.queueFile, today) + traffic_;
-    steps.push_back(WholeFileStep(platform::HostPath(books_.queueFile),
-                                  QueueFileText(today, *traffic)));
+  std::optional<std::int64_t> total;
+  if (!books_.queueFile.empty() && traffic > 0) {
+    total = TrafficInQueueFile(books_.queueFile, today) + traffic;
+    steps.push_back(
+        WholeFileStep(platform::HostPath(books_.queueFile), QueueFileText(today, *total)));
   }
-  if (!books_.userFile.empty() && !userLines_.empty()) {
-    steps.push_back(DailyListStep(books_.userFile, today, userLines_));
+  if (!books_.userFile.empty() && !userLines.empty()) {
+    steps.push_back(DailyListStep(books_.userFile, today, userLines));
   }
-  if (!books_.statFile.empty() && !statLines_.empty()) {
-    steps.push_back(DailyListStep(books_.statFile, today, statLines_));
+  if (!books_.statFile.empty() && !statLines.empty()) {
+    steps.push_back(DailyListStep(books_.statFile, today, statLines));
   }
-  for (JournalStep& step : files_) steps.push_back(std::move(step));
-  for (JournalStep& step : marks_) steps.push_back(std::move(step));
+  steps.insert(steps.end(), files.begin(), files.end());
+  steps.insert(steps.end(), marks.begin(), marks.end());
 
   const std::vector<long long> numbers = journal_.Commit(steps, hold);
   const auto& t = texts::Texts();
-  for (std::size_t i = 0; i < replies_.size() && i < numbers.size(); ++i) {
-    if (numbers[i] == replies_[i].number) continue;
-    out.ShowAndLog(t.nameTaken + replies_[i].plannedPath + t.replyMovedTo +
+  for (std::size_t i = 0; i < replies.size() && i < numbers.size(); ++i) {
+    if (numbers[i] == replies[i].number) continue;
+    out.ShowAndLog(t.nameTaken + replies[i].plannedPath + t.replyMovedTo +
                    std::to_string(numbers[i]) + ".msg");
   }
-  Clear();
-  return traffic;
+  return total;
 }
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/netmail/message_road.h"
 
+#include <charconv>
 #include <optional>
 
 #include "common/date_time_format.h"
@@ -8,6 +9,7 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/runtime_error.h"
+#include "platform/system_info.h"
 #include "server/netmail/addressing.h"
 #include "server/netmail/configured_files.h"
 #include "server/netmail/daily_queue.h"
@@ -62,7 +64,14 @@ namespace {
 
 // Answers made permanent together: one sync of the disk for this many
 // requests, and what the road holds in memory meanwhile stays bounded.
-constexpr std::size_t kAnswersPerCommit = 1000;
+// KELVOR_COMMIT_EVERY sets another number (the crash tests cut a small run
+// into several commits with it).
+std::size_t AnswersPerCommit() {
+  const std::string value = platform::Environment("KELVOR_COMMIT_EVERY");
+  std::size_t n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  return ec == std::errc() && end == value.data() + value.size() && n > 0 ? n : 1000;
+}
 
 std::string LetterHead(const std::string& f, const std::string& u, const std::string& t) {
   const auto& x = texts::Texts();
@@ -105,7 +114,8 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
                                ? UserFilePath(run.PathMain)
                                : std::string(),
                            settings.GenerateStat ? StatFilePath(run.PathMain, settings.StatFile)
-                                                 : std::string()}) {}
+                                                 : std::string()}),
+      answersPerCommit_(AnswersPerCommit()) {}
 
 void MessageRoad::CommitAnswers() {
   const std::optional<std::int64_t> traffic = batch_.Commit(out_);
@@ -144,7 +154,7 @@ void MessageRoad::Process(std::string& fileName, const std::string& tearline,
   letter.file.Close();
   if (answer.replies.empty() && answer.marks.empty() && answer.userLines.empty()) return;
   batch_.Add(std::move(answer));
-  if (batch_.Size() >= kAnswersPerCommit) CommitAnswers();
+  if (batch_.Size() >= answersPerCommit_) CommitAnswers();
 }
 
 // Steps 1 to 8: size, name, Received bit, addresses, CheckAddressing.

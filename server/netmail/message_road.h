@@ -69,6 +69,7 @@ class MessageRoad {
   OutputNames outputNames_;  // the names in NetmailOut
   AnswerJournal journal_;
   AnswerBatch batch_;
+  std::size_t answersPerCommit_;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
   std::shared_ptr<MsgIdSet> msgIds_ = std::make_shared<MsgIdSet>();
 };
