@@ -15,17 +15,40 @@
 
 namespace platform {
 
-DirectoryLock DirectoryLock::Take(std::string_view path) {
-  const std::string host = HostPath(path);
+namespace {
+
+// An open descriptor of the directory `host`, or -1 with errno set when
+// another program holds its lock (EWOULDBLOCK) or it cannot be opened.
+int LockedDescriptor(const std::string& host) {
   const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowFromErrno(host);
+  if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int saved = errno;
     ::close(fd);
-    errno = saved == EWOULDBLOCK ? EACCES : saved;
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+DirectoryLock DirectoryLock::Take(std::string_view path) {
+  const std::string host = HostPath(path);
+  const int fd = LockedDescriptor(host);
+  if (fd < 0) {
+    if (errno == EWOULDBLOCK) errno = EACCES;
     ThrowFromErrno(host);
   }
   return DirectoryLock(fd);
+}
+
+std::optional<DirectoryLock> DirectoryLock::TryTake(std::string_view path) {
+  const std::string host = HostPath(path);
+  const int fd = LockedDescriptor(host);
+  if (fd >= 0) return DirectoryLock(fd);
+  if (errno == EWOULDBLOCK) return std::nullopt;
+  ThrowFromErrno(host);
 }
 
 DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept

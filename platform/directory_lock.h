@@ -2,6 +2,7 @@
 // An exclusive advisory lock on a directory, held for as long as the object
 // lives. Programs that keep their state in one directory take it so that two
 // copies never work on that directory at the same time.
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -12,6 +13,8 @@ class DirectoryLock {
   // directory that another program holds locked fails with RuntimeError 70
   // (permission denied); a missing one with the error of the path.
   static DirectoryLock Take(std::string_view path);
+  // The same, but a directory another program holds gives nullopt.
+  static std::optional<DirectoryLock> TryTake(std::string_view path);
 
   DirectoryLock() = default;
   DirectoryLock(DirectoryLock&& other) noexcept;

@@ -241,4 +241,29 @@ void ReplaceFile(std::string_view from, std::string_view to) {
   NoteRename(*source, target);
 }
 
+bool MakeDirectory(std::string_view path) {
+  const std::string host = HostPath(path);
+  if (::mkdir(host.c_str(), 0777) == 0) {
+    NoteEntry(host, true);
+    return true;
+  }
+  if (errno == EEXIST && IsDirectory(host)) return false;
+  ThrowFromErrno(host);
+}
+
+void RemoveDirectory(std::string_view path) {
+  const auto host = ResolveExisting(path);
+  if (!host) ThrowMissing(path);
+  if (::rmdir(host->c_str()) != 0) ThrowFromErrno(*host);
+  NoteEntry(*host, false);
+}
+
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  const std::optional<ExistingPath> entry = InspectExisting(path);
+  if (!entry || !entry->followed || !S_ISREG(entry->status.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(entry->status.st_dev),
+                      static_cast<std::uint64_t>(entry->status.st_ino),
+                      static_cast<long long>(entry->status.st_size)};
+}
+
 }  // namespace platform

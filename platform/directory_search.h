@@ -1,10 +1,13 @@
 #pragma once
 // DIR$-style directory search: the names that match a pattern, in the
 // host's directory order (no sorting), as DOS returned them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace platform {
 
@@ -51,5 +54,14 @@ void DeleteFile(std::string_view path);
 void RenameFile(std::string_view from, std::string_view to);
 // Renames even when the target exists (atomic replace on the host).
 void ReplaceFile(std::string_view from, std::string_view to);
+// MKDIR: false when the directory exists already; throws RuntimeError for
+// anything else that stops it (a file of that name, a missing parent).
+bool MakeDirectory(std::string_view path);
+// RMDIR of an empty directory; throws RuntimeError otherwise.
+void RemoveDirectory(std::string_view path);
+
+// The identity of the regular file `path` (links followed); nullopt when
+// there is none.
+std::optional<FileIdentity> IdentityOf(std::string_view path);
 
 }  // namespace platform

@@ -215,20 +215,6 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   return file;
 }
 
-File File::Adopt(int fd, std::string hostPath) {
-  File file;
-  file.impl_ = std::make_unique<Impl>();
-  file.impl_->fd = fd;
-  file.impl_->hostPath = std::move(hostPath);
-  file.impl_->mode = Mode::Write;
-  return file;
-}
-
-int File::Descriptor() const {
-  if (!impl_) ThrowNotOpen();
-  return impl_->fd;
-}
-
 File::File() = default;
 File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
@@ -333,6 +319,29 @@ void File::Flush() {
   impl_->FlushWrites();
 }
 
+void File::Sync() {
+  if (!impl_) ThrowNotOpen();
+  impl_->FlushWrites();
+  if (::fsync(impl_->fd) != 0) ThrowFromErrno(impl_->hostPath);
+}
+
+void File::LockWaiting() {
+  if (!impl_) ThrowNotOpen();
+  int result;
+  do {
+    result = ::flock(impl_->fd, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) ThrowFromErrno(impl_->hostPath);
+}
+
+FileIdentity File::Identity() const {
+  if (!impl_) ThrowNotOpen();
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) != 0) ThrowFromErrno(impl_->hostPath);
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          impl_->LengthWith(static_cast<long long>(st.st_size))};
+}
+
 long long File::Length() const {
   if (!impl_) ThrowNotOpen();
   return impl_->LengthWith(impl_->HostLength());
@@ -374,7 +383,7 @@ std::string ReadWholeFile(std::string_view path) {
   return bytes;
 }
 
-void WriteFileAtomically(std::string_view path, std::string_view bytes) {
+void WriteFileAtomically(std::string_view path, std::string_view bytes, bool durable) {
   const std::string host = HostPath(path);
   if (host == "/dev/null") return;  // never replace the device itself
   const auto slash = host.find_last_of('/');
@@ -398,12 +407,22 @@ void WriteFileAtomically(std::string_view path, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), host.c_str()) != 0) {
+  if ((durable && ::fsync(fd) != 0) || ::close(fd) != 0 ||
+      ::rename(temp.c_str(), host.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temp.c_str());
     errno = saved;
     ThrowFromErrno(host);
   }
+  if (!durable) return;
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || ::fsync(dir) != 0) {
+    const int saved = errno;
+    if (dir >= 0) ::close(dir);
+    errno = saved;
+    ThrowFromErrno(directory);
+  }
+  ::close(dir);
 }
 
 }  // namespace platform

@@ -9,6 +9,14 @@
 
 namespace platform {
 
+// What tells one file from another that later takes its name.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  long long length = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class File {
  public:
   enum class Mode {
@@ -47,8 +55,15 @@ class File {
   // PRINT #: the text followed by CR LF.
   void WriteLine(std::string_view text);
   void Flush();
+  // Flush, then wait until the file's bytes are on the disk.
+  void Sync();
+  // Takes an exclusive flock on the open file, waiting while another
+  // program holds it; it is let go when the file is closed.
+  void LockWaiting();
 
   long long Length() const;
+  // The open file's device, inode and length on the host.
+  FileIdentity Identity() const;
   // Length(), or nullopt once the file's last name is gone (deleted by
   // another program while this one holds it open).
   std::optional<long long> LengthIfNamed() const;
@@ -58,12 +73,6 @@ class File {
   void Truncate();
 
  private:
-  friend class PendingFile;
-  // A file for writing on a descriptor opened another way (a nameless file);
-  // it closes the descriptor.
-  static File Adopt(int fd, std::string hostPath);
-  int Descriptor() const;
-
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -71,7 +80,9 @@ class File {
 // Whole-file helpers.
 std::string ReadWholeFile(std::string_view path);
 // Writes under a temporary name in the same directory and renames it into
-// place, so the file appears whole or not at all.
-void WriteFileAtomically(std::string_view path, std::string_view bytes);
+// place, so the file appears whole or not at all. `durable`: the new file is
+// on the disk before the rename and the rename after it, so a power cut
+// leaves the old file or the new one, never an empty one.
+void WriteFileAtomically(std::string_view path, std::string_view bytes, bool durable = false);
 
 }  // namespace platform

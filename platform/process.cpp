@@ -72,4 +72,6 @@ std::string ProgramDirectory() {
   return slash == 0 ? std::string("/") : buffer.substr(0, slash);
 }
 
+int ProcessId() { return static_cast<int>(::getpid()); }
+
 }  // namespace platform

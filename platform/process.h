@@ -20,4 +20,7 @@ std::string ProgramDirectory();
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
 
+// This program's process number.
+int ProcessId();
+
 }  // namespace platform

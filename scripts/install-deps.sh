@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need,
 # only when something is missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev tmux crashmail binkd
+packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev tmux crashmail binkd strace python3
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

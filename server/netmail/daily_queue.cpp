@@ -34,19 +34,6 @@ std::size_t SubjectLength(std::string_view field) {
   return nul == std::string_view::npos ? field.size() : nul;
 }
 
-// The first line of a text file; empty for an empty file.
-std::string FirstLine(const std::string& path) {
-  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-  std::string line;
-  if (!file.ReadLine(line)) line.clear();
-  return line;
-}
-
-// Deletes `path` when its first line is not `today`.
-void DropIfOfAnotherDay(const std::string& path, const std::string& today) {
-  if (platform::IsRegularFile(path) && FirstLine(path) != today) platform::DeleteFile(path);
-}
-
 }  // namespace
 
 std::string QueueFilePath(std::string_view pathMain) { return InHome(pathMain, "kelvor.que"); }
@@ -108,8 +95,16 @@ void ReadQueueFile(RunState& run, Output& out) {
 
 void WriteQueueFile(RunState& run, Output& out) {
   out.ShowAndLog(texts::Texts().queueWriting);
-  platform::WriteFileAtomically(QueueFilePath(run.PathMain),
-                                QueueFileText(common::TodayText(), run.sizeallmsg));
+  const std::string path = QueueFilePath(run.PathMain);
+  const std::string today = common::TodayText();
+  // Every commit of answers wrote the day's count, with what other runs
+  // added to it: a file of today is right as it stands.
+  if (platform::IsRegularFile(path)) {
+    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+    std::string line;
+    if (file.ReadLine(line) && line == today) return;
+  }
+  platform::WriteFileAtomically(path, QueueFileText(today, run.sizeallmsg));
 }
 
 RequesterList::RequesterList(std::string_view pathMain) : path_(UserFilePath(pathMain)) {}
@@ -117,41 +112,28 @@ RequesterList::RequesterList(std::string_view pathMain) : path_(UserFilePath(pat
 void RequesterList::Load(const std::string& today) {
   names_.clear();
   addresses_.clear();
-  DropIfOfAnotherDay(path_, today);
-  if (!platform::IsRegularFile(path_)) {
-    platform::File created = platform::File::Open(path_, platform::File::Mode::Write);
-    created.WriteLine(today);
-    created.Close();
-  }
+  date_ = today;
+  if (!platform::IsRegularFile(path_)) return;
   platform::File file = platform::File::Open(path_, platform::File::Mode::Read);
   std::string line;
-  file.ReadLine(line);
+  if (!file.ReadLine(line) || line != today) return;
   std::string name;
   std::string address;
   while (file.ReadLine(name)) {
     names_.insert(name);
     if (file.ReadLine(address)) addresses_.insert(address);
   }
-  date_ = today;
 }
 
 bool RequesterList::RecordOnce(std::string_view rawFromName, std::string_view senderAddress) {
   const std::string today = common::TodayText();
-  if (date_ != today || !platform::IsRegularFile(path_)) Load(today);
+  if (date_ != today) Load(today);
   const std::string name(rawFromName);
   const std::string address(senderAddress);
   if (names_.count(name) != 0 || addresses_.count(address) != 0) return false;
-  platform::File file = platform::File::Open(path_, platform::File::Mode::Append);
-  file.WriteLine(name);
-  file.WriteLine(address);
   names_.insert(name);
   addresses_.insert(address);
   return true;
-}
-
-bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
-                         std::string_view senderAddress) {
-  return RequesterList(pathMain).RecordOnce(rawFromName, senderAddress);
 }
 
 }  // namespace server

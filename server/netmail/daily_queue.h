@@ -31,10 +31,13 @@ std::string PutQueueMark(std::string_view subject);
 // asked for, as it would have been without the queue.
 std::string CutQueuedSubject(std::string_view subject);
 
-// kelvor.que at the start of a run (call only with UseQueue on): restores
-// run.sizeallmsg from a file dated today; deletes a file of another day.
+// kelvor.que at the start of a run (call only with UseQueue on, under the
+// journal's lock): restores run.sizeallmsg from a file dated today; deletes
+// a file of another day.
 void ReadQueueFile(RunState& run, Output& out);
-// Writes kelvor.que anew with today's date and run.sizeallmsg.
+// Writes kelvor.que with today's date and run.sizeallmsg, unless it is
+// dated today already (then every answer is counted in it). Call it under
+// the journal's lock.
 void WriteQueueFile(RunState& run, Output& out);
 // The two lines of kelvor.que.
 std::string QueueFileText(std::string_view date, std::int64_t sizeallmsg);
@@ -42,14 +45,15 @@ std::string QueueFileText(std::string_view date, std::int64_t sizeallmsg);
 std::int64_t ParseQueueCount(std::string_view line);
 
 // The once-a-day list kelvor.usr, read once per run (and again when the day
-// changes or the file goes away) so that thousands of requests do not read
-// it thousands of times.
+// changes) so that thousands of requests do not read it thousands of times.
+// The run's own additions are kept here; they reach the file with the
+// commit of their answers (AnswerBatch).
 class RequesterList {
  public:
   explicit RequesterList(std::string_view pathMain);
   // False when the requester (the raw 36-byte name field, or the address)
-  // was served today; otherwise records the requester and returns true.
-  // Starts a new list when the file is of another day.
+  // was served today; otherwise notes the requester and returns true. A
+  // file of another day counts as an empty list.
   bool RecordOnce(std::string_view rawFromName, std::string_view senderAddress);
 
  private:
@@ -59,9 +63,5 @@ class RequesterList {
   std::unordered_set<std::string> names_;
   std::unordered_set<std::string> addresses_;
 };
-
-// One once-a-day test with a list read just for it.
-bool RecordRequesterOnce(std::string_view pathMain, std::string_view rawFromName,
-                         std::string_view senderAddress);
 
 }  // namespace server

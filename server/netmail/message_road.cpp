@@ -1,5 +1,6 @@
 #include "server/netmail/message_road.h"
 
+#include <charconv>
 #include <optional>
 
 #include "common/date_time_format.h"
@@ -8,6 +9,7 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/runtime_error.h"
+#include "platform/system_info.h"
 #include "server/netmail/addressing.h"
 #include "server/netmail/configured_files.h"
 #include "server/netmail/daily_queue.h"
@@ -60,14 +62,25 @@ struct MessageRoad::ReplyPlan {
 
 namespace {
 
+// Answers made permanent together: one sync of the disk for this many
+// requests, and what the road holds in memory meanwhile stays bounded.
+// KELVOR_COMMIT_EVERY sets another number (the crash tests cut a small run
+// into several commits with it).
+std::size_t AnswersPerCommit() {
+  const std::string value = platform::Environment("KELVOR_COMMIT_EVERY");
+  std::size_t n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  return ec == std::errc() && end == value.data() + value.size() && n > 0 ? n : 1000;
+}
+
 std::string LetterHead(const std::string& f, const std::string& u, const std::string& t) {
   const auto& x = texts::Texts();
   return x.letter + f + x.from + u + x.to + t;
 }
 
-// A request file is opened once for reading it and for setting its Received
-// bit afterwards. A file this program may not write is read all the same;
-// marking it then fails as it would have.
+// A request file is opened for reading and writing where the file allows, so
+// that a request this program could not mark is known before its answer
+// (it is read all the same; marking it then fails as it would have).
 platform::File OpenRequest(const std::string& fileName) {
   try {
     return platform::File::Open(fileName, platform::File::Mode::Update);
@@ -75,6 +88,14 @@ platform::File OpenRequest(const std::string& fileName) {
     if (error.number() != platform::err::kPermissionDenied) throw;
   }
   return platform::File::Open(fileName, platform::File::Mode::Read);
+}
+
+// A request about to be marked must be one this program may write: if not,
+// opening it for writing fails here, before anything of its answer is
+// committed, as marking it would have failed.
+void RequireWritable(const platform::File& request, const std::string& fileName) {
+  if (request.OpenMode() == platform::File::Mode::Update) return;
+  platform::File::Open(fileName, platform::File::Mode::ReadWrite);
 }
 
 }  // namespace
@@ -85,8 +106,34 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
       out_(out),
       index_(settings, HomeFile(run.PathMain, kListingCacheName)),
       requesters_(run.PathMain),
-      statistics_(StatFilePath(run.PathMain, settings.StatFile)),
-      outputNames_(settings.NetmailOut) {}
+      outputNames_(settings.NetmailOut),
+      journal_(run.PathMain, settings.NetmailOut, out),
+      batch_(journal_, AnswerBatch::Books{
+                           settings.UseQueue ? QueueFilePath(run.PathMain) : std::string(),
+                           settings.UseQueue && settings.AnswerOneTime
+                               ? UserFilePath(run.PathMain)
+                               : std::string(),
+                           settings.GenerateStat ? StatFilePath(run.PathMain, settings.StatFile)
+                                                 : std::string()}),
+      answersPerCommit_(AnswersPerCommit()) {}
+
+void MessageRoad::CommitAnswers() {
+  const std::optional<std::int64_t> traffic = batch_.Commit(out_);
+  // Today's traffic as the books hold it, with what other runs added.
+  if (traffic && *traffic > run_.sizeallmsg) run_.sizeallmsg = *traffic;
+}
+
+void MessageRoad::FinishInterruptedAnswers() { journal_.Lock(); }
+
+void MessageRoad::ReadQueueFile() {
+  const AnswerJournal::Hold hold = journal_.Lock();
+  server::ReadQueueFile(run_, out_);
+}
+
+void MessageRoad::WriteQueueFile() {
+  const AnswerJournal::Hold hold = journal_.Lock();
+  server::WriteQueueFile(run_, out_);
+}
 
 void MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {
@@ -94,15 +141,20 @@ void MessageRoad::Process(std::string& fileName, const std::string& tearline,
   letter.fileName = fileName;
   run_.reason.clear();
   if (!Accept(letter)) return;
-  if (!PassDailyLimit(letter)) return;
-  if (!PassOnceADay(letter)) return;
-  if (IsQueueMarked(letter.header.subject)) {
-    letter.header.subject = CutQueuedSubject(letter.header.subject);
+  AnswerBatch::Answer answer;
+  if (PassDailyLimit(letter, answer) && PassOnceADay(letter, answer)) {
+    if (IsQueueMarked(letter.header.subject)) {
+      letter.header.subject = CutQueuedSubject(letter.header.subject);
+    }
+    ReplyPlan plan;
+    plan.subject = letter.header.subject;
+    if (PlanReply(letter, plan)) WriteReplies(letter, plan, tearline, origin, counter, answer);
+    if (!letter.notice) MarkAnswered(letter, answer);
   }
-  ReplyPlan plan;
-  plan.subject = letter.header.subject;
-  if (PlanReply(letter, plan)) WriteReplies(letter, plan, tearline, origin, counter);
-  if (!letter.notice) MarkAnswered(letter);
+  letter.file.Close();
+  if (answer.replies.empty() && answer.marks.empty() && answer.userLines.empty()) return;
+  batch_.Add(std::move(answer));
+  if (batch_.Size() >= answersPerCommit_) CommitAnswers();
 }
 
 // Steps 1 to 8: size, name, Received bit, addresses, CheckAddressing.
@@ -169,7 +221,7 @@ bool MessageRoad::Accept(Letter& letter) {
 
 // Step 9: the daily volume limit; a request over the limit waits, perhaps
 // with a queue notice.
-bool MessageRoad::PassDailyLimit(Letter& letter) {
+bool MessageRoad::PassDailyLimit(Letter& letter, AnswerBatch::Answer& answer) {
   const auto& t = texts::Texts();
   if (!settings_.UseQueue || settings_.MaxDaySize <= 0 || run_.sizeallmsg <= settings_.MaxDaySize) {
     return true;
@@ -184,20 +236,22 @@ bool MessageRoad::PassDailyLimit(Letter& letter) {
     out_.ShowAndLog(t.letter + letter.fileName + t.from + sender + t.alreadyQueued);
     return false;
   }
-  platform::File file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
-  file.Seek(kSubjectOffset);
-  file.Write(PutQueueMark(letter.header.subject));
-  file.Close();
+  RequireWritable(letter.file, letter.fileName);
+  answer.marks.push_back(QueueMarkStep(letter.file.HostPath(), letter.file.Identity(),
+                                       PutQueueMark(letter.header.subject)));
   out_.ShowAndLog(t.queueNotice);
   letter.notice = true;
   return true;
 }
 
 // Step 10: AnswerOneTime.
-bool MessageRoad::PassOnceADay(const Letter& letter) {
+bool MessageRoad::PassOnceADay(const Letter& letter, AnswerBatch::Answer& answer) {
   if (!settings_.AnswerOneTime || !settings_.UseQueue) return true;
   const std::string& sender = letter.derived.addresses.SenderAddress;
-  if (requesters_.RecordOnce(letter.header.fromUserName, sender)) return true;
+  if (requesters_.RecordOnce(letter.header.fromUserName, sender)) {
+    answer.userLines = {letter.header.fromUserName, sender};
+    return true;
+  }
   const auto& t = texts::Texts();
   out_.ShowAndLog(t.letter + letter.fileName + t.from + sender + t.oneTimeSkipped);
   return false;
@@ -266,8 +320,9 @@ bool MessageRoad::PlanAnswer(Letter& letter, ReplyPlan& plan) {
       plan.fixedText = VersionText(settings_.Address, run_.sizeallmsg);
       return true;
     case Answer::Statistics:
-      plan.fixedText =
-          StatisticsText(run_.sizeallmsg, StatFilePath(run_.PathMain, settings_.StatFile));
+      plan.fixedText = StatisticsText(run_.sizeallmsg,
+                                      StatFilePath(run_.PathMain, settings_.StatFile),
+                                      batch_.PendingStatistics());
       return true;
     case Answer::Topic:
       plan.templatePath = HomeFile(home, settings_.KvTopic);
@@ -323,7 +378,8 @@ bool MessageRoad::RefuseOrWrong(Letter& letter, ReplyPlan& plan) {
 // Step 14: one message per part, each followed by its accounting, the
 // processed line and the statistics line.
 void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std::string& tearline,
-                               const std::string& origin, std::int32_t& counter) {
+                               const std::string& origin, std::int32_t& counter,
+                               AnswerBatch::Answer& answer) {
   const auto& t = texts::Texts();
   ReplyEnvelope envelope;
   envelope.request = letter.header;
@@ -337,14 +393,17 @@ void MessageRoad::WriteReplies(const Letter& letter, ReplyPlan& plan, const std:
   const long long attached = letter.notice ? 0 : plan.attachedSize;
   for (int part = 1; part <= plan.parts; ++part) {
     const std::string text = ReplyText(letter, plan, part);
-    ReplyWriter writer(settings_.NetmailOut, envelope, plan.subject, plan.attribute);
+    ReplyWriter writer(journal_.NewStagedFile(), envelope, plan.subject, plan.attribute);
     writer.Write(text);
-    const std::string path = writer.Commit(counter, out_, &outputNames_);
-    run_.sizeallmsg += writer.MessageSize() + attached;
+    StagedReply reply = writer.Finish(settings_.NetmailOut, counter, out_, &outputNames_);
+    run_.sizeallmsg += reply.size + attached;
+    answer.traffic += reply.size + attached;
+    const std::string path = reply.plannedPath;
+    answer.replies.push_back(std::move(reply));
     if (!counted) continue;
     out_.ShowAndLog(t.processed + plan.fileWord + t.inLetter + path);
     if (settings_.GenerateStat) {
-      statistics_.Append(letter.senderName, letter.derived.addresses.SenderNode);
+      answer.statLines.push_back(letter.senderName + " - " + letter.derived.addresses.SenderNode);
     }
   }
 }
@@ -392,20 +451,17 @@ void MessageRoad::InsertTopic(const Letter& letter, const ReplyPlan& plan, int p
   InsertTextFile(path, reply, settings_.LogLevel, out_);
 }
 
-// Step 13, after every reply is written: the Received bit, or deletion with
-// KillProcessed.
-void MessageRoad::MarkAnswered(Letter& letter) {
+// Step 13: the Received bit, or deletion with KillProcessed, carried out by
+// the commit once every reply is on the disk.
+void MessageRoad::MarkAnswered(Letter& letter, AnswerBatch::Answer& answer) {
+  const platform::FileIdentity identity = letter.file.Identity();
   if (settings_.KillProcessed) {
-    letter.file.Close();
-    platform::DeleteFile(letter.fileName);
+    answer.marks.push_back(RemoveRequestStep(letter.file.HostPath(), identity));
     return;
   }
-  if (!letter.file.IsOpen() || letter.file.OpenMode() != platform::File::Mode::Update) {
-    letter.file.Close();
-    letter.file = platform::File::Open(letter.fileName, platform::File::Mode::ReadWrite);
-  }
-  MarkReceived(letter.file);
-  letter.file.Close();
+  RequireWritable(letter.file, letter.fileName);
+  answer.marks.push_back(
+      MarkReceivedStep(letter.file.HostPath(), identity, letter.header.attribute));
 }
 
 }  // namespace server

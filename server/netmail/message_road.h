@@ -2,18 +2,22 @@
 // The road of one stored message: acceptance, the daily limit and the
 // once-a-day rule, the request, the reply messages with their accounting,
 // and the marking of the request. One MessageRoad serves a whole scan and
-// keeps the per-run caches (directory index, templates).
+// keeps the per-run caches (directory index, templates). What a message's
+// road changes outside the request's own reading (replies, the books, the
+// marks) is collected as its answer and made permanent with the answers of
+// other messages in one commit of the journal.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
 
 #include "server/config/settings.h"
+#include "server/netmail/answer_batch.h"
+#include "server/netmail/answer_journal.h"
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
 #include "server/netmail/output_names.h"
 #include "server/netmail/reply_message.h"
-#include "server/netmail/statistics.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
@@ -27,14 +31,22 @@ class MessageRoad {
   // `fileName` relative to the input directory (the current directory).
   void Process(std::string& fileName, const std::string& tearline, std::string& origin,
                std::int32_t& counter);
+  // Makes the answers of the messages processed so far permanent.
+  void CommitAnswers();
+  // Finishes or drops what an interrupted run left in the journal.
+  void FinishInterruptedAnswers();
+  // kelvor.que at the start and the end of the scan, under the lock of the
+  // books (other runs may add to today's traffic meanwhile).
+  void ReadQueueFile();
+  void WriteQueueFile();
 
  private:
   struct Letter;
   struct ReplyPlan;
 
   bool Accept(Letter& letter);
-  bool PassDailyLimit(Letter& letter);
-  bool PassOnceADay(const Letter& letter);
+  bool PassDailyLimit(Letter& letter, AnswerBatch::Answer& answer);
+  bool PassOnceADay(const Letter& letter, AnswerBatch::Answer& answer);
   // False when the request is refused without any reply.
   bool PlanReply(Letter& letter, ReplyPlan& plan);
   bool PlanAnswer(Letter& letter, ReplyPlan& plan);
@@ -42,10 +54,11 @@ class MessageRoad {
   bool RefuseOrWrong(Letter& letter, ReplyPlan& plan);
   void CutTopic(const Letter& letter, ReplyPlan& plan);
   void WriteReplies(const Letter& letter, ReplyPlan& plan, const std::string& tearline,
-                    const std::string& origin, std::int32_t& counter);
+                    const std::string& origin, std::int32_t& counter,
+                    AnswerBatch::Answer& answer);
   std::string ReplyText(const Letter& letter, ReplyPlan& plan, int part);
   void InsertTopic(const Letter& letter, const ReplyPlan& plan, int part, std::string& reply);
-  void MarkAnswered(Letter& letter);
+  void MarkAnswered(Letter& letter, AnswerBatch::Answer& answer);
 
   RunState& run_;
   const Settings& settings_;
@@ -53,8 +66,10 @@ class MessageRoad {
   DirectoryIndex index_;
   TemplateCache templates_;
   RequesterList requesters_;
-  StatisticsFile statistics_;
   OutputNames outputNames_;  // the names in NetmailOut
+  AnswerJournal journal_;
+  AnswerBatch batch_;
+  std::size_t answersPerCommit_;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
   std::shared_ptr<MsgIdSet> msgIds_ = std::make_shared<MsgIdSet>();
 };

@@ -119,18 +119,4 @@ MsgHeader MakeReplyHeader(const MsgHeader& request, std::string_view subject,
   return r;
 }
 
-void MarkReceived(platform::File& request) {
-  request.Seek(kAttributeOffset);
-  const std::string word = request.Read(2);
-  if (word.size() < 2) return;  // too short to be a request at all
-  std::uint16_t attribute = WordAt(word, 0);
-  if ((attribute & kAttrReceived) != 0) return;
-  attribute = static_cast<std::uint16_t>(attribute + kAttrReceived);
-  std::string out;
-  PutWord(out, attribute);
-  request.Seek(kAttributeOffset);
-  request.Write(out);
-  request.Flush();
-}
-
 }  // namespace server

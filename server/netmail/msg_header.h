@@ -75,9 +75,5 @@ std::string SubjectText(std::string_view rawSubject);
 MsgHeader MakeReplyHeader(const MsgHeader& request, std::string_view subject,
                           std::string_view dateTime, std::uint16_t attribute);
 
-// Marks a request as answered: re-reads the attribute word at offset 186 of
-// the open request file, sets the Received bit when clear and writes the word
-// back. Nothing else in the file changes.
-void MarkReceived(platform::File& request);
 
 }  // namespace server

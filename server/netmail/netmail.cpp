@@ -1,7 +1,6 @@
 #include "server/netmail/netmail.h"
 
 #include "server/netmail/configured_files.h"
-#include "server/netmail/daily_queue.h"
 #include "server/netmail/message_road.h"
 
 namespace server {
@@ -23,17 +22,28 @@ bool Netmail::CheckConfiguredFiles() {
   return server::CheckConfiguredFiles(impl_->settings, impl_->run, impl_->out);
 }
 
+void Netmail::FinishInterruptedAnswers() { impl_->road.FinishInterruptedAnswers(); }
+
 void Netmail::ReadQueueFile() {
   if (!impl_->settings.UseQueue) return;
-  server::ReadQueueFile(impl_->run, impl_->out);
+  impl_->road.ReadQueueFile();
 }
 
-void Netmail::WriteQueueFile() { server::WriteQueueFile(impl_->run, impl_->out); }
+void Netmail::WriteQueueFile() { impl_->road.WriteQueueFile(); }
+
+void Netmail::CommitAnswers() { impl_->road.CommitAnswers(); }
 
 void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
                              std::string& origin, std::int32_t& nextMsgNumber) {
   impl_->out.HoldLines();
-  impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
+  try {
+    impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
+  } catch (...) {
+    // The error ends the run; what was answered before it stays answered.
+    impl_->out.Flush();
+    impl_->road.CommitAnswers();
+    throw;
+  }
   impl_->out.Flush();
 }
 

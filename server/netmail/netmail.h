@@ -21,16 +21,23 @@ class Netmail {
   // False when a file is missing or unusable (the driver then ends abnormally).
   bool CheckConfiguredFiles();
 
+  // Finishes or drops what an interrupted run left in the journal of
+  // answers (kelvor.jnl), with a log line saying which.
+  void FinishInterruptedAnswers();
   // Restores sizeallmsg from kelvor.que in PathMain (UseQueue on), deleting
   // a stale file, with its log lines.
   void ReadQueueFile();
   // Writes kelvor.que with today's date and sizeallmsg.
   void WriteQueueFile();
+  // Makes the answers of the messages processed so far permanent: their
+  // replies published in NetmailOut, the books written, the requests marked.
+  void CommitAnswers();
 
   // The road of one stored message. `fileName` is relative to the input
   // directory (the current directory) and may be changed; `tearline` and
   // `origin` as the driver prepares them; `nextMsgNumber` advances with
-  // every reply written. Adds what it sends to run.sizeallmsg.
+  // every reply written. Adds what it sends to run.sizeallmsg. When the road
+  // fails, the answers of the messages before it are committed first.
   void ProcessMessage(std::string& fileName, const std::string& tearline,
                       std::string& origin, std::int32_t& nextMsgNumber);
 

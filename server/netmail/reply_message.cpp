@@ -1,5 +1,5 @@
-// Writing reply messages: date and MSGID texts, numbering, the lines around
-// the reply text, and the temporary file renamed into place when complete.
+// Writing reply messages: date and MSGID texts, numbering, and the lines
+// around the reply text.
 #include "server/netmail/reply_message.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
-#include "platform/pending_file.h"
 #include "platform/runtime_error.h"
 #include "server/netmail/netmail_path.h"
 #include "server/netmail/output_names.h"
@@ -18,7 +17,6 @@ namespace server {
 namespace {
 
 constexpr char kCr = '\r';
-constexpr const char* kTemporaryName = "kelvor.$rp";
 constexpr std::size_t kOriginLimit = 77;
 
 std::string Hex(long value) {
@@ -202,20 +200,23 @@ std::optional<std::string> MakeAttachSubject(std::string_view path, bool singleN
 }
 
 struct ReplyWriter::Impl {
-  std::string netmailOut;
   const ReplyEnvelope& envelope;
-  platform::PendingFile file;
+  platform::File file;
   long long textSize = 0;
   long long messageSize = 0;
-  bool committed = false;
 
-  Impl(const std::string& out, const ReplyEnvelope& env) : netmailOut(out), envelope(env) {}
+  Impl(platform::File staged, const ReplyEnvelope& env)
+      : envelope(env), file(std::move(staged)) {}
+
+  void Put(std::string_view bytes) {
+    file.Write(bytes);
+    messageSize += static_cast<long long>(bytes.size());
+  }
 };
 
-ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,
+ReplyWriter::ReplyWriter(platform::File staged, const ReplyEnvelope& envelope,
                          std::string_view subject, std::uint16_t attribute)
-    : impl_(std::make_unique<Impl>(netmailOut, envelope)) {
-  impl_->file = platform::PendingFile::Create(netmailOut, kTemporaryName);
+    : impl_(std::make_unique<Impl>(std::move(staged), envelope)) {
   const MsgHeader header =
       MakeReplyHeader(envelope.request, subject, envelope.dateTime, attribute);
   std::string head = SerializeMsgHeader(header);
@@ -226,52 +227,37 @@ ReplyWriter::ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& env
   number = TakeMsgIdNumber(*envelope.msgIdNumbers, number);
   head += MakeMsgIdLine(envelope.addresses, envelope.kludges, number);
   head += PidLine();
-  impl_->file.Write(head);
-  impl_->messageSize += static_cast<long long>(head.size());
+  impl_->Put(head);
 }
 
-// An uncommitted reply is discarded with its pending file.
 ReplyWriter::~ReplyWriter() = default;
 
 void ReplyWriter::Write(std::string_view text) {
-  impl_->file.Write(text);
+  impl_->Put(text);
   impl_->textSize += static_cast<long long>(text.size());
-  impl_->messageSize += static_cast<long long>(text.size());
 }
 
 long long ReplyWriter::TextSize() const { return impl_->textSize; }
 
 long long ReplyWriter::MessageSize() const { return impl_->messageSize; }
 
-std::string ReplyWriter::Commit(std::int32_t& counter, Output& out, OutputNames* names) {
+StagedReply ReplyWriter::Finish(const std::string& netmailOut, std::int32_t& counter,
+                                Output& out, OutputNames* names) {
   const ReplyEnvelope& e = impl_->envelope;
   std::string tail = e.tearline.empty() ? std::string(1, kCr) : e.tearline;
   tail += MakeOriginLine(e.originText, e.addresses, e.kludges);
   tail += '\0';
-  impl_->file.Write(tail);
-  impl_->messageSize += static_cast<long long>(tail.size());
-  for (;;) {
-    std::string path = names != nullptr ? NextFreeMsgNumber(*names, counter, out)
-                                        : NextFreeMsgNumber(impl_->netmailOut, counter, out);
-    // False when the name was taken in the meantime by other mail software:
-    // then the next number is tried.
-    const bool placed = impl_->file.Publish(path);
-    // Either way the name is taken now.
-    if (names != nullptr) names->Add(LastComponent(path));
-    if (placed) {
-      impl_->committed = true;
-      return path;
-    }
-  }
-}
-
-std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
-                              std::string_view subject, std::uint16_t attribute,
-                              std::string_view text, std::int32_t& counter, Output& out,
-                              OutputNames* names) {
-  ReplyWriter writer(netmailOut, envelope, subject, attribute);
-  writer.Write(text);
-  return writer.Commit(counter, out, names);
+  impl_->Put(tail);
+  StagedReply reply;
+  reply.stagedPath = impl_->file.HostPath();
+  impl_->file.Close();
+  reply.size = impl_->messageSize;
+  reply.plannedPath = names != nullptr ? NextFreeMsgNumber(*names, counter, out)
+                                       : NextFreeMsgNumber(netmailOut, counter, out);
+  if (names != nullptr) names->Add(LastComponent(reply.plannedPath));
+  reply.number = std::stoll(std::string(LastComponent(reply.plannedPath)));  // "n.msg"
+  reply.directory = platform::HostPath(netmailOut);
+  return reply;
 }
 
 }  // namespace server

@@ -1,9 +1,10 @@
 #pragma once
 // Writing one reply message: header, kludge lines, MSGID and PID, the reply
 // text, tearline, origin line and the final NUL; lines end with CR alone.
-// The message is written as a pending file in NetmailOut (nameless, or
-// under a temporary name where the file system cannot do that) and gets its
-// n.msg name only when complete, so mail software never sees half a message.
+// The message is written into the run's staging directory and gets its
+// n.msg name in NetmailOut only when its answer is committed (AnswerJournal),
+// so mail software never sees half a message, nor one whose request may
+// still be answered again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "server/config/settings.h"
 #include "server/netmail/kludges.h"
 #include "server/netmail/msg_header.h"
@@ -85,19 +87,27 @@ struct ReplyEnvelope {
   std::shared_ptr<MsgIdSet> msgIdNumbers = std::make_shared<MsgIdSet>();
 };
 
-// One reply message being written. Start it, stream the reply text with
-// Write, then Commit. A writer destroyed without Commit discards its
-// pending file and leaves nothing in NetmailOut. The envelope must outlive
-// the writer. Write one message at a time per output directory: the
-// temporary name (kelvor.$rp), where one is needed, is the same for every
+// A reply written whole into the staging directory (AnswerJournal), and
+// the n.msg name it is planned under; the journal publishes it there.
+struct StagedReply {
+  std::string stagedPath;   // host path in the staging directory
+  std::string directory;    // host path of the output directory
+  std::string plannedPath;  // NetmailOut + "\" + n + ".msg", as the log names it
+  long long number = 0;
+  long long size = 0;       // bytes of the whole message
+};
+
+// One reply message being written. Start it on an empty staged file, stream
+// the reply text with Write, then Finish. Nothing reaches the output
+// directory before the answer is committed. The envelope must outlive the
 // writer.
 class ReplyWriter {
  public:
-  // Starts the pending file in `netmailOut` and writes the header (with
-  // `subject`, 72 raw bytes, and `attribute`), the INTL, FMPT and TOPT lines,
-  // a MSGID line with a new number and the PID line.
-  ReplyWriter(const std::string& netmailOut, const ReplyEnvelope& envelope,
-              std::string_view subject, std::uint16_t attribute);
+  // Writes into `staged` the header (with `subject`, 72 raw bytes, and
+  // `attribute`), the INTL, FMPT and TOPT lines, a MSGID line with a new
+  // number and the PID line.
+  ReplyWriter(platform::File staged, const ReplyEnvelope& envelope, std::string_view subject,
+              std::uint16_t attribute);
   ~ReplyWriter();
   ReplyWriter(const ReplyWriter&) = delete;
   ReplyWriter& operator=(const ReplyWriter&) = delete;
@@ -106,25 +116,18 @@ class ReplyWriter {
   void Write(std::string_view text);
   // Bytes of reply text written so far.
   long long TextSize() const;
-  // Bytes of the whole message file written so far (after Commit: its length).
+  // Bytes of the whole message file written so far (after Finish: its length).
   long long MessageSize() const;
 
-  // Writes the tearline, the origin line and the NUL, takes the name from
-  // NextFreeMsgNumber and renames the finished file to it. Returns the full
-  // path of the reply file (NetmailOut + "\" + n + ".msg").
-  // With `names`, the free number comes from that list of NetmailOut's names,
-  // which the new name then joins.
-  std::string Commit(std::int32_t& counter, Output& out, OutputNames* names = nullptr);
+  // Writes the tearline, the origin line and the NUL, closes the staged
+  // file and plans its name in `netmailOut` with NextFreeMsgNumber (from the
+  // run's list `names` of the directory when given, which the name joins).
+  StagedReply Finish(const std::string& netmailOut, std::int32_t& counter, Output& out,
+                     OutputNames* names = nullptr);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Convenience: one whole reply message with the given text. Returns its path.
-std::string WriteReplyMessage(const std::string& netmailOut, const ReplyEnvelope& envelope,
-                              std::string_view subject, std::uint16_t attribute,
-                              std::string_view text, std::int32_t& counter, Output& out,
-                              OutputNames* names = nullptr);
 
 }  // namespace server

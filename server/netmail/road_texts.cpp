@@ -70,6 +70,12 @@ NetmailTexts Build() {
   t.queueNotice = Cp("Посылаем уведомление о постановке на очередь");
   t.oneTimeSkipped = Cp(" пропущено из-за AnswerOneTime");
 
+  t.journalFinished = Cp("Запись ответов прерванного запуска завершена, ответов: ");
+  t.journalUndone =
+      Cp("Незаконченные ответы прерванного запуска удалены - запросы будут обработаны заново");
+  t.nameTaken = Cp("Имя ");
+  t.replyMovedTo = Cp(" занято - ответ записан в ");
+
   t.information = Cp("информация:");
   t.traffic = Cp("Траффик: ");
   t.trafficToday = Cp("Траффик сегодня: ");

@@ -57,6 +57,11 @@ struct NetmailTexts {
   std::string alreadyQueued;    // " уже стоит на очереди "
   std::string queueNotice;      // "Посылаем уведомление о постановке на очередь"
   std::string oneTimeSkipped;   // " пропущено из-за AnswerOneTime"
+  // The journal of answers (kelvor.jnl).
+  std::string journalFinished;  // "Запись ответов прерванного запуска завершена, ответов: "
+  std::string journalUndone;    // "Незаконченные ответы прерванного запуска удалены - запросы будут обработаны заново"
+  std::string nameTaken;        // "Имя "
+  std::string replyMovedTo;     // " занято - ответ записан в "
   // Statistics.
   std::string information;      // "информация:"
   std::string traffic;          // "Траффик: "

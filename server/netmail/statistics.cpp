@@ -1,5 +1,7 @@
 #include "server/netmail/statistics.h"
 
+#include <string>
+
 #include "common/date_time_format.h"
 #include "common/number_format.h"
 #include "platform/codepage.h"
@@ -14,13 +16,6 @@ namespace {
 constexpr std::string_view kVersionLine = "The Kelvor v5.0 Alpha";
 constexpr std::string_view kDashes = "-------------";
 
-std::string FirstLineOf(const std::string& path) {
-  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-  std::string line;
-  if (!file.ReadLine(line)) line.clear();
-  return line;
-}
-
 std::string Head() {
   return "\r" + std::string(kVersionLine) + "\r" + texts::Texts().information + "\r";
 }
@@ -34,31 +29,6 @@ std::string StatFilePath(std::string_view pathMain, std::string_view statFile) {
   return path + std::string(statFile);
 }
 
-StatisticsFile::StatisticsFile(std::string statPath) : path_(std::move(statPath)) {}
-
-void StatisticsFile::Append(std::string_view senderName, std::string_view senderNode) {
-  if (path_.empty()) return;
-  const std::string today = common::TodayText();
-  if (checkedDate_ != today) {
-    file_.Close();
-    if (platform::IsRegularFile(path_) && FirstLineOf(path_) != today) {
-      platform::DeleteFile(path_);
-    }
-    checkedDate_ = today;
-  }
-  std::optional<long long> length;
-  if (file_.IsOpen()) length = file_.LengthIfNamed();
-  if (!length) {
-    file_.Close();  // deleted meanwhile, or not open yet
-    file_ = platform::File::Open(path_, platform::File::Mode::Append);
-    length = file_.Position();  // an appended file starts at its end
-  }
-  if (*length == 0) file_.WriteLine(today);
-  file_.WriteLine(std::string(senderName) + " - " + std::string(senderNode));
-  file_.Flush();  // %stat reads the file while it is open
-}
-
-
 std::string TrafficText(std::int64_t sizeallmsg) {
   return common::NumberText(static_cast<long long>(sizeallmsg / 1024)) + " kb";
 }
@@ -68,16 +38,25 @@ std::string VersionText(std::string_view address, std::int64_t sizeallmsg) {
          TrafficText(sizeallmsg) + "\r\r";
 }
 
-std::string StatisticsText(std::int64_t sizeallmsg, const std::string& statPath) {
+std::string StatisticsText(std::int64_t sizeallmsg, const std::string& statPath,
+                           const std::vector<std::string>& pending) {
   const auto& t = texts::Texts();
   std::string text = Head() + t.trafficToday + TrafficText(sizeallmsg) + "\r\r" +
                      t.requestedToday + "\r" + std::string(kDashes) + "\r";
+  std::vector<std::string> lines;
   if (!statPath.empty() && platform::IsRegularFile(statPath)) {
     platform::File file = platform::File::Open(statPath, platform::File::Mode::Read);
     std::string line;
-    // The names in the file are the requesters' own.
-    while (file.ReadLine(line)) text += platform::Neutralise(line) + "\r";
+    while (file.ReadLine(line)) lines.push_back(line);
   }
+  if (!pending.empty()) {
+    // The first answer of a day starts the file anew.
+    const std::string today = common::TodayText();
+    if (lines.empty() || lines.front() != today) lines = {today};
+    lines.insert(lines.end(), pending.begin(), pending.end());
+  }
+  // The names in the file are the requesters' own.
+  for (const std::string& line : lines) text += platform::Neutralise(line) + "\r";
   text += std::string(kDashes) + "\r";
   return text;
 }

@@ -112,6 +112,10 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
     if (!netmail.CheckConfiguredFiles()) EndAbnormally(run, out);
   }
   out.LogDirect(t.variablesChecked);
+  {
+    RegionGuard region(run, 400);  // the replies of an interrupted run
+    netmail.FinishInterruptedAnswers();
+  }
 
   if (settings.UseQueue) {
     RegionGuard region(run, 40);
@@ -145,6 +149,8 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
       }
       origin = settings.Origin;
     }
+    RegionGuard region(run, 400);
+    netmail.CommitAnswers();
   }
 
   run.region = 70;

@@ -136,9 +136,11 @@ std::string ComposeConfigText(const SetupConfig& c, const LanguageRecordReader& 
 void WriteConfigFile(const std::string& name, const std::string& bytes) {
   // A file that another program holds locked is not replaced: the lock test
   // fails with a run-time error. Ours is held until the new file is in place.
+  // The new file is on the disk before it takes the name, and the name
+  // after: a power cut leaves the old configuration or the new one whole.
   platform::File lock;
   if (platform::IsRegularFile(name)) lock = platform::File::Open(name, platform::File::Mode::Read, true);
-  platform::WriteFileAtomically(name, bytes);
+  platform::WriteFileAtomically(name, bytes, true);
 }
 
 void WriteConfig(SetupContext& ctx) {

@@ -41,10 +41,12 @@ class TmuxKelconf {
   TmuxKelconf& operator=(const TmuxKelconf&) = delete;
 
   // Starts kelconf in the home; its exit code goes to the file "exit.code".
-  void Start(const std::string& args = "") {
+  // `launcher` runs it (for example strace with its options).
+  void Start(const std::string& args = "", const std::string& launcher = "") {
     const std::string command = "cd '" + home_.string() +
-                                "' && env -u KELVOR_HOME TERM=xterm '" + BuildDir() +
-                                "/kelconf' " + args + "; echo $? > exit.code; sleep 60";
+                                "' && env -u KELVOR_HOME TERM=xterm " + launcher + " '" +
+                                BuildDir() + "/kelconf' " + args +
+                                "; echo $? > exit.code; sleep 60";
     Tmux("new-session -d -x 80 -y 25 \"" + command + "\"");
   }
 

@@ -1,8 +1,12 @@
 // kelconf in a terminal: edit and save, leave without saving, restore from
 // the backup, and a save that another program's lock makes fail.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
 
 #include "tests/blackbox/kelconf_config_tmux.h"
 #include "tests/blackbox/run_program.h"
@@ -62,6 +66,34 @@ TEST_F(KelconfConfigTmuxTest, EditedSizeIsSavedWithABackup) {
   const std::string written = home_.Read("kelvor.cfg");
   EXPECT_TRUE(Contains(written, "\r\nMaxFileSize=100\r\n")) << written;
   EXPECT_TRUE(Contains(written, "\r\nKvName=Robot\r\n")) << written;
+}
+
+// The saved configuration survives a power cut: the new file is written out
+// to the disk before it takes the name kelvor.cfg, and the directory (the
+// name) after.
+TEST_F(KelconfConfigTmuxTest, SavedFileIsOnTheDiskBeforeAndAfterItsRename) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  home_.Write("kelvor.cfg", config_);
+  blackbox::TmuxKelconf tmux(home_.path());
+  tmux.Start("", "strace -f -y -o calls.txt -e trace=fsync,rename,renameat2");
+  ASSERT_TRUE(tmux.WaitFor("Orm KELVOR; Setup 5.0a")) << tmux.Pane();
+  ExitWith(tmux, "y");
+  EXPECT_EQ(tmux.WaitExit(), 0);
+  std::vector<std::string> calls;
+  std::istringstream lines(home_.Read("calls.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (Contains(line, "fsync(") || Contains(line, "rename")) calls.push_back(line);
+  }
+  const auto into = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
+    return Contains(line, "rename") && Contains(line, "/kelvor.cfg\"") &&
+           Contains(line, ".kelvor-");
+  });
+  ASSERT_NE(into, calls.end()) << home_.Read("calls.txt");
+  ASSERT_NE(into, calls.begin());
+  EXPECT_TRUE(Contains(*(into - 1), "fsync(") && Contains(*(into - 1), ".kelvor-")) << *(into - 1);
+  ASSERT_NE(into + 1, calls.end());
+  EXPECT_TRUE(Contains(*(into + 1), "fsync(") && Contains(*(into + 1), home_.path().string() + ">"))
+      << *(into + 1);
 }
 
 TEST_F(KelconfConfigTmuxTest, AnsweringNoLeavesTheFileAlone) {

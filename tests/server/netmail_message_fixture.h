@@ -18,6 +18,10 @@
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "server/config/settings.h"
+#include "server/netmail/answer_batch.h"
+#include "server/netmail/answer_journal.h"
+#include "server/netmail/output_names.h"
+#include "server/netmail/reply_message.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
 
@@ -58,6 +62,25 @@ class NetmailFixture : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+
+  // One whole reply written as the road writes it: staged, then published by
+  // a commit with the home in the test directory. Returns the path it was
+  // planned under (the commit moves it on when the name was taken meanwhile).
+  std::string PublishReply(const std::string& netmailOut, const server::ReplyEnvelope& envelope,
+                           std::string_view subject, std::uint16_t attribute,
+                           std::string_view text, std::int32_t& counter,
+                           server::OutputNames* names = nullptr) {
+    server::AnswerJournal journal(root_.string(), netmailOut, *out_);
+    server::ReplyWriter writer(journal.NewStagedFile(), envelope, subject, attribute);
+    writer.Write(text);
+    server::AnswerBatch::Answer answer;
+    answer.replies.push_back(writer.Finish(netmailOut, counter, *out_, names));
+    const std::string planned = answer.replies.back().plannedPath;
+    server::AnswerBatch batch(journal, {});
+    batch.Add(std::move(answer));
+    batch.Commit(*out_);
+    return planned;
+  }
 
   // The log so far, each line without its time of day ("hh:mm:ss ").
   std::vector<std::string> LogLines() {

@@ -120,28 +120,6 @@ TEST(MsgHeaderReply, NamesAndEveryAddressPairExchanged) {
 
 class MsgHeaderFile : public netmail_test::NetmailFixture {};
 
-TEST_F(MsgHeaderFile, MarkReceivedSetsOnlyTheReceivedBit) {
-  const struct {
-    std::uint16_t before;
-    std::uint16_t after;
-  } cases[] = {{0, 4}, {0x0101, 0x0105}, {4, 4}, {0xFFFF, 0xFFFF}, {0xFFFB, 0xFFFF}};
-  for (const auto& c : cases) {
-    MsgHeader h = SampleHeader();
-    h.attribute = c.before;
-    const std::string original = server::SerializeMsgHeader(h) + std::string(100, 'b') + '\0';
-    Write("1.msg", original);
-    {
-      platform::File f = platform::File::Open(Host("1.msg"), platform::File::Mode::ReadWrite);
-      server::MarkReceived(f);
-    }
-    const std::string now = Read("1.msg");
-    ASSERT_EQ(now.size(), original.size());
-    EXPECT_EQ(WordAt(now, 186), c.after) << c.before;
-    EXPECT_EQ(now.substr(0, 186), original.substr(0, 186));
-    EXPECT_EQ(now.substr(188), original.substr(188));
-  }
-}
-
 // A request made by crashwrite and tossed by crashmail (see
 // netmail_message_fixtures/make_crashmail_request.sh): the name fields carry
 // leftover bytes after their NUL, the body has FMPT, INTL and MSGID kludges.

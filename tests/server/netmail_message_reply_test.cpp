@@ -150,7 +150,7 @@ class ReplyFiles : public netmail_test::NetmailFixture {
   std::vector<std::string> OutNames() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(root_ / "out")) {
-      names.push_back(e.path().filename().string());
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
     }
     return names;
   }
@@ -167,9 +167,9 @@ class ReplyFiles : public netmail_test::NetmailFixture {
 
 TEST_F(ReplyFiles, WholeMessageByteByByte) {
   std::int32_t counter = 1;
-  const std::string path = server::WriteReplyMessage(Host("out"), envelope_, request_.subject,
+  const std::string path = PublishReply(Host("out"), envelope_, request_.subject,
                                                      server::kAttrTextReply, "Hello\rWorld\r",
-                                                     counter, *out_);
+                                                     counter);
   EXPECT_EQ(path, Host("out") + "/1.msg");
   EXPECT_EQ(counter, 2);
   const std::string message = Read("out/1.msg");
@@ -200,43 +200,57 @@ TEST_F(ReplyFiles, WholeMessageByteByByte) {
 // The run's traffic count takes the size of each reply from its writer.
 TEST_F(ReplyFiles, MessageSizeIsTheLengthOfTheFile) {
   std::int32_t counter = 1;
-  server::ReplyWriter writer(Host("out"), envelope_, request_.subject, server::kAttrTextReply);
+  server::AnswerJournal journal(root_.string(), Host("out"), *out_);
+  server::ReplyWriter writer(journal.NewStagedFile(), envelope_, request_.subject,
+                             server::kAttrTextReply);
   writer.Write("First part\r");
   writer.Write(std::string(70000, 'x'));
-  const std::string path = writer.Commit(counter, *out_);
-  EXPECT_EQ(writer.MessageSize(), static_cast<long long>(Read("out/1.msg").size()));
+  const server::StagedReply reply = writer.Finish(Host("out"), counter, *out_);
+  EXPECT_EQ(writer.MessageSize(), static_cast<long long>(Read(
+                                      std::filesystem::relative(reply.stagedPath, root_)).size()));
+  EXPECT_EQ(reply.size, writer.MessageSize());
   EXPECT_EQ(writer.TextSize(), 70011);
-  EXPECT_EQ(path, Host("out") + "/1.msg");
+  EXPECT_EQ(reply.plannedPath, Host("out") + "/1.msg");
+  EXPECT_EQ(reply.number, 1);
 }
 
 TEST_F(ReplyFiles, WithoutTearlineASingleCr) {
   envelope_.tearline.clear();
   envelope_.originText.clear();
   std::int32_t counter = 1;
-  server::WriteReplyMessage(Host("out"), envelope_, request_.subject, server::kAttrTextReply,
-                            "x\r", counter, *out_);
+  PublishReply(Host("out"), envelope_, request_.subject, server::kAttrTextReply,
+                            "x\r", counter);
   const std::string message = Read("out/1.msg");
   EXPECT_EQ(message.substr(message.size() - 19), std::string("x\r\r (1:234/100.3)\r") + '\0');
 }
 
+// A reply is staged out of sight of mail software until its answer is
+// committed; a run that ends before leaves nothing in the output directory.
 TEST_F(ReplyFiles, UnfinishedReplyLeavesNothing) {
   {
-    server::ReplyWriter writer(Host("out"), envelope_, request_.subject, server::kAttrTextReply);
+    server::AnswerJournal journal(root_.string(), Host("out"), *out_);
+    server::ReplyWriter writer(journal.NewStagedFile(), envelope_, request_.subject,
+                               server::kAttrTextReply);
     writer.Write("half a reply");
     EXPECT_EQ(writer.TextSize(), 12);
-    for (const std::string& name : OutNames()) {
-      EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".msg") << name;
-    }
+    std::int32_t counter = 1;
+    writer.Finish(Host("out"), counter, *out_);
+  }
+  for (const std::string& name : OutNames()) {
+    EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".msg") << name;
   }
   EXPECT_TRUE(OutNames().empty());
+  server::AnswerJournal next(root_.string(), Host("out"), *out_);
+  next.Lock();  // the next run removes what was staged
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "out" / ".kelvor"));
 }
 
 TEST_F(ReplyFiles, EveryPartGetsItsOwnMsgId) {
   std::int32_t counter = 1;
   std::vector<std::string> numbers;
   for (int part = 0; part < 20; ++part) {
-    const std::string path = server::WriteReplyMessage(
-        Host("out"), envelope_, request_.subject, server::kAttrTextReply, "part\r", counter, *out_);
+    const std::string path = PublishReply(
+        Host("out"), envelope_, request_.subject, server::kAttrTextReply, "part\r", counter);
     numbers.push_back(MsgIdOf(Read("out/" + std::filesystem::path(path).filename().string())));
   }
   std::sort(numbers.begin(), numbers.end());
@@ -255,8 +269,8 @@ TEST_F(ReplyFiles, RepliesOfOneRunNeverShareAMsgId) {
     server::ReplyEnvelope envelope = envelope_;
     envelope.msgIdNumbers = runWide;
     for (int part = 0; part < 12; ++part) {
-      const std::string path = server::WriteReplyMessage(
-          Host("out"), envelope, request_.subject, server::kAttrTextReply, "x\r", counter, *out_);
+      const std::string path = PublishReply(
+          Host("out"), envelope, request_.subject, server::kAttrTextReply, "x\r", counter);
       numbers.push_back(MsgIdOf(Read("out/" + std::filesystem::path(path).filename().string())));
     }
   }

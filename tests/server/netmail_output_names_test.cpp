@@ -105,8 +105,8 @@ class OutputNamesReplies : public OutputNamesTest {
   }
   std::string WriteReply(server::OutputNames& names, std::int32_t& counter,
                          const std::string& text) {
-    return server::WriteReplyMessage(Host("out"), envelope_, envelope_.request.subject,
-                                     server::kAttrTextReply, text, counter, *out_, &names);
+    return PublishReply(Host("out"), envelope_, envelope_.request.subject, server::kAttrTextReply,
+                        text, counter, &names);
   }
   server::ReplyEnvelope envelope_;
 };
@@ -124,16 +124,17 @@ TEST_F(OutputNamesReplies, EachReplyTakesTheNextNumber) {
 }
 
 // Another program writes 2.msg after the list was made: the reply is not
-// written over it but goes to the next number.
+// written over it but goes to the next free number.
 TEST_F(OutputNamesReplies, ANameTakenByOtherSoftwareMeanwhileIsPassedBy) {
   server::OutputNames names(Host("out"));
   std::int32_t counter = 1;
   ASSERT_EQ(WriteReply(names, counter, "a\r"), Host("out") + "/1.msg");
   Write("out/2.MSG", "theirs");
-  EXPECT_EQ(WriteReply(names, counter, "b\r"), Host("out") + "/3.msg");
+  WriteReply(names, counter, "b\r");
   EXPECT_EQ(Read("out/2.MSG"), "theirs");
-  EXPECT_EQ(counter, 4);
-  EXPECT_EQ(WriteReply(names, counter, "c\r"), Host("out") + "/4.msg");
+  EXPECT_NE(Read("out/3.msg").find("b\r"), std::string::npos);
+  WriteReply(names, counter, "c\r");
+  EXPECT_NE(Read("out/4.msg").find("c\r"), std::string::npos);
 }
 
 }  // namespace

@@ -103,34 +103,47 @@ TEST_F(QueueFileTest, YesterdaysFileIsDeleted) {
   EXPECT_NE(r.Log().find(Cp(" Файл kelvor.que устарел - удаляется")), std::string::npos);
 }
 
-TEST_F(QueueFileTest, WrittenWithTodaysDate) {
+TEST_F(QueueFileTest, WrittenWithTodaysDateUnlessTodaysIsThere) {
   reply_test::CapturedRun r(dir_);
   r.run.sizeallmsg = 3750;
   server::WriteQueueFile(r.run, r.out);
   EXPECT_EQ(dir_.Read("kelvor.que"), "12-13-2026\r\n 3750 \r\n");
   EXPECT_NE(r.Log().find(Cp("записываем файл KELVOR.QUE")), std::string::npos);
+  // Today's file holds every answer committed, with other runs' traffic.
+  dir_.Write("kelvor.que", "12-13-2026\r\n 9000 \r\n");
+  server::WriteQueueFile(r.run, r.out);
+  EXPECT_EQ(dir_.Read("kelvor.que"), "12-13-2026\r\n 9000 \r\n");
+  dir_.Write("kelvor.que", "12-12-2026\r\n 9000 \r\n");
+  server::WriteQueueFile(r.run, r.out);
+  EXPECT_EQ(dir_.Read("kelvor.que"), "12-13-2026\r\n 3750 \r\n");
 }
 
+// The once-a-day list: today's kelvor.usr and the run's own additions (which
+// reach the file with the commit of their answers).
 TEST_F(QueueFileTest, OncePerDayByNameOrAddress) {
-  const std::string home = dir_.Path();
   std::string ivan = "Ivan Petrov";
   ivan.resize(36, '\0');
   std::string olga = "Olga";
   olga.resize(36, '\0');
-  EXPECT_TRUE(server::RecordRequesterOnce(home, ivan, "1:234/99"));
-  EXPECT_FALSE(server::RecordRequesterOnce(home, ivan, "2:5020/1"));  // same name
-  EXPECT_FALSE(server::RecordRequesterOnce(home, olga, "1:234/99"));  // same address
-  EXPECT_TRUE(server::RecordRequesterOnce(home, olga, "1:234/98"));
-  EXPECT_EQ(dir_.Read("kelvor.usr"),
-            "12-13-2026\r\n" + ivan + "\r\n1:234/99\r\n" + olga + "\r\n1:234/98\r\n");
+  std::string petr = "Petr";
+  petr.resize(36, '\0');
+  dir_.Write("kelvor.usr", "12-13-2026\r\n" + petr + "\r\n3:3/3\r\n");
+  server::RequesterList list(dir_.Path());
+  EXPECT_FALSE(list.RecordOnce(petr, "1:1/1"));  // in today's file
+  EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
+  EXPECT_FALSE(list.RecordOnce(ivan, "2:5020/1"));  // same name
+  EXPECT_FALSE(list.RecordOnce(olga, "1:234/99"));  // same address
+  EXPECT_TRUE(list.RecordOnce(olga, "1:234/98"));
+  EXPECT_EQ(dir_.Read("kelvor.usr"), "12-13-2026\r\n" + petr + "\r\n3:3/3\r\n");
 }
 
-TEST_F(QueueFileTest, UserListOfAnotherDayStartsAnew) {
+TEST_F(QueueFileTest, UserListOfAnotherDayCountsAsEmpty) {
   std::string ivan = "Ivan Petrov";
   ivan.resize(36, '\0');
   dir_.Write("kelvor.usr", "12-12-2026\r\n" + ivan + "\r\n1:234/99\r\n");
-  EXPECT_TRUE(server::RecordRequesterOnce(dir_.Path(), ivan, "1:234/99"));
-  EXPECT_EQ(dir_.Read("kelvor.usr"), "12-13-2026\r\n" + ivan + "\r\n1:234/99\r\n");
+  server::RequesterList list(dir_.Path());
+  EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
+  EXPECT_FALSE(list.RecordOnce(ivan, "1:234/99"));
 }
 
 TEST_F(QueueFileTest, ListKeptDuringARunStartsAnewWhenTheDayChanges) {
@@ -139,11 +152,8 @@ TEST_F(QueueFileTest, ListKeptDuringARunStartsAnewWhenTheDayChanges) {
   server::RequesterList list(dir_.Path());
   EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
   EXPECT_FALSE(list.RecordOnce(ivan, "1:234/99"));
-  {
-    reply_test::ScopedEnv midnight("KELVOR_FAKE_TIME", "2026-12-14 00:00:01");
-    EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
-    EXPECT_EQ(dir_.Read("kelvor.usr"), "12-14-2026\r\n" + ivan + "\r\n1:234/99\r\n");
-  }
+  reply_test::ScopedEnv midnight("KELVOR_FAKE_TIME", "2026-12-14 00:00:01");
+  EXPECT_TRUE(list.RecordOnce(ivan, "1:234/99"));
 }
 
 }  // namespace
