@@ -241,6 +241,22 @@ void ReplaceFile(std::string_view from, std::string_view to) {
   NoteRename(*source, target);
 }
 
+MoveResult MoveWithoutReplacing(const std::string& hostFrom, std::string_view to) {
+  const std::string target = HostPath(to);
+  if (RenameWithoutReplacing(hostFrom, target)) {
+    NoteRename(hostFrom, target);
+    return MoveResult::Moved;
+  }
+  const int error = errno;
+  if (error == EEXIST || error == ENOTEMPTY) return MoveResult::TargetExists;
+  struct stat st {};
+  if (error == ENOENT && ::lstat(hostFrom.c_str(), &st) != 0 && errno == ENOENT) {
+    return MoveResult::SourceMissing;
+  }
+  errno = error;
+  ThrowFromErrno(target);
+}
+
 bool MakeDirectory(std::string_view path) {
   const std::string host = HostPath(path);
   if (::mkdir(host.c_str(), 0777) == 0) {

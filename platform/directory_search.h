@@ -54,6 +54,12 @@ void DeleteFile(std::string_view path);
 void RenameFile(std::string_view from, std::string_view to);
 // Renames even when the target exists (atomic replace on the host).
 void ReplaceFile(std::string_view from, std::string_view to);
+// Moves the file at the exact host path `hostFrom` to `to` (DOS or native,
+// found without regard to letter case like every name), never replacing a
+// file: for files this program made under names of its own, which need no
+// lookup.
+enum class MoveResult { Moved, TargetExists, SourceMissing };
+MoveResult MoveWithoutReplacing(const std::string& hostFrom, std::string_view to);
 // MKDIR: false when the directory exists already; throws RuntimeError for
 // anything else that stops it (a file of that name, a missing parent).
 bool MakeDirectory(std::string_view path);

@@ -215,6 +215,17 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
   return file;
 }
 
+File File::CreateNew(const std::string& hostPath) {
+  const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowFromErrno(hostPath);
+  File file;
+  file.impl_ = std::make_unique<Impl>();
+  file.impl_->fd = fd;
+  file.impl_->hostPath = hostPath;
+  file.impl_->mode = Mode::Write;
+  return file;
+}
+
 File::File() = default;
 File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
@@ -332,14 +343,6 @@ void File::LockWaiting() {
     result = ::flock(impl_->fd, LOCK_EX);
   } while (result != 0 && errno == EINTR);
   if (result != 0) ThrowFromErrno(impl_->hostPath);
-}
-
-FileIdentity File::Identity() const {
-  if (!impl_) ThrowNotOpen();
-  struct stat st {};
-  if (::fstat(impl_->fd, &st) != 0) ThrowFromErrno(impl_->hostPath);
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          impl_->LengthWith(static_cast<long long>(st.st_size))};
 }
 
 long long File::Length() const {

@@ -29,6 +29,10 @@ class File {
   // `exclusiveLock`: take a non-waiting exclusive flock; a file that another
   // program holds locked fails with RuntimeError 70 (permission denied).
   static File Open(std::string_view path, Mode mode, bool exclusiveLock = false);
+  // A new file for writing at exactly the host path `hostPath`, in a
+  // directory of this program's own whose names need no lookup; fails when
+  // a file of that name exists.
+  static File CreateNew(const std::string& hostPath);
 
   File();
   File(File&&) noexcept;
@@ -62,8 +66,6 @@ class File {
   void LockWaiting();
 
   long long Length() const;
-  // The open file's device, inode and length on the host.
-  FileIdentity Identity() const;
   // Length(), or nullopt once the file's last name is gone (deleted by
   // another program while this one holds it open).
   std::optional<long long> LengthIfNamed() const;

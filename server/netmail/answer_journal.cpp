@@ -30,14 +30,12 @@ std::string MessagePath(const std::string& directory, long long number) {
 // another program has taken that name. A staged reply that is gone was
 // published before: its planned number is returned.
 long long Publish(const JournalStep& step) {
-  if (!platform::IsRegularFile(step.path)) return step.number;
   long long number = step.number;
   for (;;) {
-    try {
-      platform::RenameFile(step.path, MessagePath(step.directory, number));
-      return number;
-    } catch (const platform::RuntimeError& error) {
-      if (error.number() != platform::err::kFileAlreadyExists) throw;
+    switch (platform::MoveWithoutReplacing(step.path, MessagePath(step.directory, number))) {
+      case platform::MoveResult::Moved: return number;
+      case platform::MoveResult::SourceMissing: return step.number;
+      case platform::MoveResult::TargetExists: break;
     }
     // As the numbering does: on past 99999999, back to 1 at the very end.
     number = number >= std::numeric_limits<std::int32_t>::max() ? 1 : number + 1;
@@ -210,6 +208,7 @@ void AnswerJournal::OpenStaging() {
     }
     stagingLock_ = platform::DirectoryLock::Take(path);
     stagingDir_ = path;
+    stagingHost_ = platform::HostPath(path);
     return;
   }
 }
@@ -217,8 +216,7 @@ void AnswerJournal::OpenStaging() {
 platform::File AnswerJournal::NewStagedFile() {
   if (stagingDir_.empty()) OpenStaging();
   ++staged_;
-  return platform::File::Open(platform::InDirectory(stagingDir_, std::to_string(staged_)),
-                              platform::File::Mode::Write);
+  return platform::File::CreateNew(stagingHost_ + "/" + std::to_string(staged_));
 }
 
 std::vector<long long> AnswerJournal::Commit(const std::vector<JournalStep>& steps,

@@ -76,7 +76,8 @@ class AnswerJournal {
   std::string journalPath_;
   std::string netmailOut_;
   Output& out_;
-  std::string stagingDir_;  // DOS path of this run's staging directory
+  std::string stagingDir_;   // DOS path of this run's staging directory
+  std::string stagingHost_;  // and its host path
   platform::DirectoryLock stagingLock_;
   long long staged_ = 0;
 };

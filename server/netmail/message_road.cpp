@@ -41,9 +41,10 @@ struct MessageRoad::Letter {
   bool notice = false;      // answered with queue notices, left waiting
   std::string word;         // the request word
   RequestClass request;
-  // The request file, open from reading it to marking it: for reading and
-  // writing when the file allows, else for reading only.
+  // The request file, open while it is read: for reading and writing when
+  // the file allows, else for reading only; and which file it is.
   platform::File file;
+  platform::FileIdentity identity;
 };
 
 // The reply messages one request gets.
@@ -161,8 +162,10 @@ void MessageRoad::Process(std::string& fileName, const std::string& tearline,
 bool MessageRoad::Accept(Letter& letter) {
   const auto& t = texts::Texts();
   const std::string& f = letter.fileName;
-  const std::optional<long long> size = platform::RegularFileLength(f);
-  if (!size || *size < kMinRequestSize) return false;
+  // The one look at the file tells its length and which file it is.
+  const std::optional<platform::FileIdentity> identity = platform::IdentityOf(f);
+  if (!identity || identity->length < kMinRequestSize) return false;
+  letter.identity = *identity;
   letter.file = OpenRequest(f);
   platform::File& file = letter.file;
   letter.header = ReadMsgHeader(file);
@@ -237,7 +240,7 @@ bool MessageRoad::PassDailyLimit(Letter& letter, AnswerBatch::Answer& answer) {
     return false;
   }
   RequireWritable(letter.file, letter.fileName);
-  answer.marks.push_back(QueueMarkStep(letter.file.HostPath(), letter.file.Identity(),
+  answer.marks.push_back(QueueMarkStep(letter.file.HostPath(), letter.identity,
                                        PutQueueMark(letter.header.subject)));
   out_.ShowAndLog(t.queueNotice);
   letter.notice = true;
@@ -454,14 +457,13 @@ void MessageRoad::InsertTopic(const Letter& letter, const ReplyPlan& plan, int p
 // Step 13: the Received bit, or deletion with KillProcessed, carried out by
 // the commit once every reply is on the disk.
 void MessageRoad::MarkAnswered(Letter& letter, AnswerBatch::Answer& answer) {
-  const platform::FileIdentity identity = letter.file.Identity();
   if (settings_.KillProcessed) {
-    answer.marks.push_back(RemoveRequestStep(letter.file.HostPath(), identity));
+    answer.marks.push_back(RemoveRequestStep(letter.file.HostPath(), letter.identity));
     return;
   }
   RequireWritable(letter.file, letter.fileName);
   answer.marks.push_back(
-      MarkReceivedStep(letter.file.HostPath(), identity, letter.header.attribute));
+      MarkReceivedStep(letter.file.HostPath(), letter.identity, letter.header.attribute));
 }
 
 }  // namespace server
