@@ -129,6 +129,8 @@ def make_home(root, kill_processed):
 def environment(root):
     env = {k: v for k, v in os.environ.items() if not k.startswith("KELVOR_")}
     env.update(KELVOR_HOME=root, KELVOR_FAKE_TIME=FAKE_TIME, KELVOR_COMMIT_EVERY="3")
+    # The leak checker of a sanitized build refuses to run under strace.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     return env
 
 
