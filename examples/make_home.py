@@ -209,6 +209,63 @@ KVQUEUE = """\
 в очередь и будет выполнен в один из следующих дней.
 """
 
+KVFREQ = """\
+Привет, @name!
+
+Ваш мейлер запросил файлы у @kvnm на @addr (@date в @time).
+Вот что стало с каждым запрошенным именем:
+
+@reqs
+@sent
+
+Посланные файлы пришли в той же сессии. Список всех файлов можно
+запросить у мейлера под именем FILES.
+"""
+
+FREQ_CFG = """\
+; =====================================================================
+;  freq.cfg - file requests through the mailer (binkd's exec and SRIF)
+; =====================================================================
+; binkd hands the request lists it receives to Kelvor:
+;   exec "/usr/local/bin/kelvor --srif *S" *.req
+; One setting a line, keys without regard to case, words separated by
+; blanks. A word that starts with ";" begins a comment. Without this file
+; mailer requests are served from the file areas with the defaults.
+
+; --- Magic names ------------------------------------------------------
+; Magic NAME PATH [PATH...]: a name that stands for files anywhere.
+; A path whose last part holds * or ? sends the newest matching file.
+Magic KVTOOLS K:\HOME\FILES\SOFT\KVTOOLS.ZIP
+Magic LATEST K:\HOME\FILES\DOCS\*.TXT
+Magic ABOUT K:\HOME\FILES\SOFT\README.TXT K:\HOME\FILES\DOCS\REQUEST.TXT
+; FILES is built in: the list of every file offered, with descriptions.
+
+; --- Passwords ----------------------------------------------------------
+; Password NAME SECRET: a file name of the areas or a magic name.
+; AreaPassword DIRECTORY SECRET: every file of that FilePath directory.
+; A missing or wrong password is answered as a name that is not there.
+Password KVTOOLS tools
+;AreaPassword K:\HOME\FILES\PRIVATE private
+; After this many bad passwords in one request the rest is refused.
+BadPasswords 3
+
+; --- Limits -------------------------------------------------------------
+; Limit PATTERN [Files N] [Bytes N]: the first rule whose pattern matches
+; the caller's main address wins; -1 means no limit. Without a matching
+; rule (or for what a rule leaves out): 10 files, 5 MB (5242880 bytes).
+Limit 2:5020/* Files 20 Bytes 10485760
+Limit * Files 10 Bytes 5242880
+; Files one wildcard (* and ?) sends at most.
+WildcardFiles 10
+; Sessions without a password: allow or refuse.
+Unprotected allow
+
+; --- Status report --------------------------------------------------------
+; A netmail to the caller that lists what was sent, not found or refused.
+Report yes
+ReportTemplate kvfreq.tpl
+"""
+
 FAQLIST = """\
 Темы FAQ, которые знает сервер (имя темы пишется в теме письма):
 
@@ -341,6 +398,8 @@ def main():
     text_file("kvlist.tpl", KVLIST)
     text_file("kvtopic.tpl", KVTOPIC)
     text_file("kvqueue.tpl", KVQUEUE)
+    text_file("kvfreq.tpl", KVFREQ)
+    text_file("freq.cfg", FREQ_CFG)
     text_file("faqlist.txt", FAQLIST)
     text_file(os.path.join("faq", "intro.txt"), INTRO)
     text_file(os.path.join("faq", "history.txt"), history_text())

@@ -379,6 +379,12 @@ void File::Truncate() {
   if (::ftruncate(f.fd, static_cast<off_t>(f.position)) != 0) ThrowFromErrno(f.hostPath);
 }
 
+void AppendWhole(std::string_view path, std::string_view bytes) {
+  File file = File::Open(path, File::Mode::Append);
+  file.Write(bytes);
+  file.Close();  // one write of the whole buffer (the buffer takes any size)
+}
+
 std::string ReadWholeFile(std::string_view path) {
   File file = File::Open(path, File::Mode::Read);
   std::string bytes = file.ReadAll();

@@ -86,5 +86,10 @@ std::string ReadWholeFile(std::string_view path);
 // on the disk before the rename and the rename after it, so a power cut
 // leaves the old file or the new one, never an empty one.
 void WriteFileAtomically(std::string_view path, std::string_view bytes, bool durable = false);
+// Appends `bytes` to `path` (created when missing) with one write on a file
+// opened for appending just for it, and closes it: other programs appending
+// to the same file at the same time never cut into these bytes, and a file
+// renamed away meanwhile is not written to by a descriptor kept open.
+void AppendWhole(std::string_view path, std::string_view bytes);
 
 }  // namespace platform

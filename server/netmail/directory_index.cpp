@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <utility>
 
+#include "common/text.h"
 #include "platform/directory_search.h"
 #include "server/netmail/listing_cache.h"
 
@@ -27,8 +29,7 @@ DirectoryIndex::DirectoryIndex(const Settings& settings, std::string listingCach
 bool DirectoryIndex::IsBareName(std::string_view word) {
   // A trailing dot names no file on the host (DOS would drop it): such a
   // word would be found by a directory search yet fail to open.
-  return !word.empty() && word.back() != '.' &&
-         word.find_first_of("\\/:") == std::string_view::npos;
+  return common::IsBareFileName(word);
 }
 
 std::string_view DirectoryIndex::NameAt(std::size_t i) const {
@@ -87,6 +88,48 @@ std::size_t DirectoryIndex::DirectoryOf(std::size_t name) const {
   return static_cast<std::size_t>(
       std::upper_bound(end_.begin(), end_.end(), static_cast<std::uint32_t>(name)) -
       end_.begin());
+}
+
+int DirectoryIndex::FindFile(std::string_view word) {
+  if (!IsBareName(word) || HasWildcard(word)) return 0;
+  if (!built_) Build();
+  std::string lower(word);
+  for (char& c : lower) c = LowerAsciiChar(c);
+  const std::size_t first = FindExact(lower);
+  if (first == names_.size()) return 0;
+  const std::size_t topics = settings_.TopicPath.size();
+  std::size_t directory = DirectoryOf(first);
+  if (directory < topics) {
+    // The first holder is a topic directory: the file directories come
+    // after every topic name, and are looked through for the name (rare:
+    // a name that is a topic and a file at once).
+    directory = end_.size();
+    const std::size_t start = topics == 0 ? 0 : end_[topics - 1];
+    for (std::size_t name = start; name < names_.size(); ++name) {
+      if (NameAt(name) == lower) {
+        directory = DirectoryOf(name);
+        break;
+      }
+    }
+    if (directory == end_.size()) return 0;
+  }
+  return static_cast<int>(directory - topics) + 1;
+}
+
+void DirectoryIndex::ForEachFileMatch(
+    std::string_view pattern, const std::function<bool(int entry, std::string_view name)>& take) {
+  if (!IsBareName(pattern)) return;
+  if (!built_) Build();
+  const std::size_t topics = settings_.TopicPath.size();
+  std::unordered_set<std::string_view> given;
+  std::size_t name = topics == 0 ? 0 : end_[topics - 1];
+  for (std::size_t i = topics; i < end_.size(); ++i) {
+    for (; name < end_[i]; ++name) {
+      const std::string_view text = NameAt(name);
+      if (!platform::WildcardMatch(pattern, text) || !given.insert(text).second) continue;
+      if (!take(static_cast<int>(i - topics) + 1, text)) return;
+    }
+  }
 }
 
 IndexHit DirectoryIndex::Find(std::string_view word) {

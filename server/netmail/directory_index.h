@@ -5,6 +5,7 @@
 // directories in table order (topic directories first, then file
 // directories) testing each path for a regular file would give.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,20 @@ class DirectoryIndex {
   // names of each directory in the same order. An empty word, ".", "..", a
   // word ending in "." and a word holding "\", "/" or ":" match nothing.
   IndexHit Find(std::string_view word);
+
+  // The first file directory (the topic directories are not looked at)
+  // that holds a regular file named `word`, letter case not regarded: its
+  // 1-based entry of the file table, or 0 when none does (also for a word
+  // that is no bare name or holds "*" or "?").
+  int FindFile(std::string_view word);
+
+  // Calls `take` with the 1-based file-table entry and the name (small
+  // letters) of every regular file of the file directories that matches the
+  // DOS pattern `pattern`, in table order and each directory's listing order;
+  // a name found in an earlier directory is not given again. Stops when
+  // `take` returns false. A pattern that is no bare name matches nothing.
+  void ForEachFileMatch(std::string_view pattern,
+                        const std::function<bool(int entry, std::string_view name)>& take);
 
   // True when `word` may name a file inside a configured directory at all.
   static bool IsBareName(std::string_view word);

@@ -1,6 +1,8 @@
 // Descriptions of files from the index files, and the list of file areas.
 #include "server/netmail/file_description.h"
 
+#include <vector>
+
 #include "common/text.h"
 #include "platform/directory_search.h"
 #include "platform/file.h"
@@ -46,6 +48,33 @@ std::string DescribeFile(std::string_view word, const Settings& settings, const 
     return description;  // the first entry of a name describes the file
   }
   return {};
+}
+
+std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath) {
+  std::unordered_map<std::string, std::string> all;
+  if (!platform::IsRegularFile(indexPath)) return all;
+  std::vector<std::string> lines;
+  {
+    platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
+    std::string line;
+    while (index.ReadLine(line)) lines.push_back(line);
+  }
+  // Each line is a candidate, as DescribeFile sees it: the first line naming
+  // a name describes it, with the continuation lines that follow.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    std::string key =
+        common::LowerAscii(common::BlanksTrimmed(line.substr(0, std::min(line.size(), kNameColumns))));
+    if (key.empty() || all.count(key) != 0) continue;
+    std::string description(line.size() > kTextColumn ? line.substr(kTextColumn) : "");
+    description += kCr;
+    for (std::size_t j = i + 1; j < lines.size() && IsContinuation(lines[j]); ++j) {
+      description += lines[j];
+      description += kCr;
+    }
+    all.emplace(std::move(key), std::move(description));
+  }
+  return all;
 }
 
 void ListFileAreas(const Settings& settings, RunState& run, Output& out,

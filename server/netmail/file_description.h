@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/config/settings.h"
 #include "server/startup/output.h"
@@ -17,6 +18,11 @@ namespace server {
 // line matches; "Файл описания отсутствует" CR when there is no index file.
 // With several entries of one name the first one describes the file.
 std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run);
+
+// Every description of the index file `indexPath` at once, by name in small
+// letters: for each name, what DescribeFile gives for it. Empty when the
+// file is not there.
+std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath);
 
 // Writes the list of file areas: for each file directory CR, " > Ария : "
 // area name (" без названия " when empty) logged as "%LIST: " + that text, CR;

@@ -1,6 +1,7 @@
 // Looking a requested name up in the topic and file directories.
 #include "server/netmail/file_search.h"
 
+#include "platform/directory_search.h"
 #include "platform/dos_path.h"
 #include "server/netmail/netmail_path.h"
 
@@ -25,6 +26,30 @@ std::string FoundPath(RequestKind kind, std::string_view word, const Settings& s
 std::string HostPathOnDisk(const std::string& dosPath) {
   if (std::optional<std::string> found = platform::ResolveExisting(dosPath)) return *found;
   return platform::HostPath(dosPath);
+}
+
+std::optional<FoundFile> AreaFileAt(int entry, std::string_view name, const Settings& settings) {
+  const std::size_t i = static_cast<std::size_t>(entry - 1);
+  if (entry < 1 || i >= settings.FilePath.size()) return std::nullopt;
+  std::optional<platform::RegularFile> found =
+      platform::FindRegularFile(JoinPath(settings.FilePath[i].directory, name));
+  if (!found) return std::nullopt;
+  return FoundFile{entry, std::move(found->hostPath), found->length};
+}
+
+std::optional<FoundFile> FindAreaFile(std::string_view word, const Settings& settings,
+                                      DirectoryIndex& index) {
+  const int entry = index.FindFile(word);
+  if (entry == 0) return std::nullopt;
+  return AreaFileAt(entry, word, settings);
+}
+
+void ForEachAreaMatch(std::string_view pattern, const Settings& settings, DirectoryIndex& index,
+                      const std::function<bool(const FoundFile&, std::string_view name)>& take) {
+  index.ForEachFileMatch(pattern, [&](int entry, std::string_view name) {
+    const std::optional<FoundFile> found = AreaFileAt(entry, name, settings);
+    return !found || take(*found, name);
+  });
 }
 
 }  // namespace server

@@ -15,6 +15,7 @@
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/file_description.h"
 #include "server/netmail/file_search.h"
+#include "server/netmail/freq_lookup.h"
 #include "server/netmail/kludges.h"
 #include "server/netmail/listing_cache.h"
 #include "server/netmail/msg_header.h"
@@ -101,10 +102,12 @@ void RequireWritable(const platform::File& request, const std::string& fileName)
 
 }  // namespace
 
-MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out)
+MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out,
+                         const FreqConfig* freq)
     : run_(run),
       settings_(settings),
       out_(out),
+      freq_(freq),
       index_(settings, HomeFile(run.PathMain, kListingCacheName)),
       requesters_(run.PathMain),
       outputNames_(settings.NetmailOut),
@@ -264,7 +267,12 @@ bool MessageRoad::PassOnceADay(const Letter& letter, AnswerBatch::Answer& answer
 // the request is refused without a reply.
 bool MessageRoad::PlanReply(Letter& letter, ReplyPlan& plan) {
   letter.word = TakeRequestWord(letter.header.subject);
-  letter.request = ClassifyRequest(letter.word, settings_, run_, out_, index_);
+  RequestAccess access;
+  if (freq_ != nullptr && freq_->present) {
+    access.freq = freq_;
+    access.password = SubjectPassword(letter.header.subject);
+  }
+  letter.request = ClassifyRequest(letter.word, settings_, run_, out_, index_, access);
   plan.fileWord = letter.word;
   if (letter.request.kind == RequestKind::Topic && !letter.request.wildcard &&
       !letter.request.refused) {
@@ -360,7 +368,7 @@ bool MessageRoad::PlanFileReply(Letter& letter, ReplyPlan& plan) {
   if (fileList) {
     plan.fileWord = settings_.FileList;
     plan.description = texts::Texts().fileListFrom + settings_.Address + "\r";
-  } else {
+  } else if (!letter.request.magic) {
     plan.description = DescribeFile(letter.word, settings_, run_);
   }
   return true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "server/config/freq_config.h"
 #include "server/config/settings.h"
 #include "server/netmail/answer_batch.h"
 #include "server/netmail/answer_journal.h"
@@ -26,7 +27,9 @@ namespace server {
 
 class MessageRoad {
  public:
-  MessageRoad(RunState& run, const Settings& settings, Output& out);
+  // `freq`: freq.cfg's magic names and passwords, or null.
+  MessageRoad(RunState& run, const Settings& settings, Output& out,
+              const FreqConfig* freq = nullptr);
 
   // `fileName` relative to the input directory (the current directory).
   void Process(std::string& fileName, const std::string& tearline, std::string& origin,
@@ -63,6 +66,7 @@ class MessageRoad {
   RunState& run_;
   const Settings& settings_;
   Output& out_;
+  const FreqConfig* freq_;
   DirectoryIndex index_;
   TemplateCache templates_;
   RequesterList requesters_;

@@ -6,15 +6,16 @@
 namespace server {
 
 struct Netmail::Impl {
-  Impl(RunState& r, const Settings& s, Output& o) : run(r), settings(s), out(o), road(r, s, o) {}
+  Impl(RunState& r, const Settings& s, Output& o, const FreqConfig* f)
+      : run(r), settings(s), out(o), road(r, s, o, f) {}
   RunState& run;
   const Settings& settings;
   Output& out;
   MessageRoad road;
 };
 
-Netmail::Netmail(RunState& run, const Settings& settings, Output& out)
-    : impl_(std::make_unique<Impl>(run, settings, out)) {}
+Netmail::Netmail(RunState& run, const Settings& settings, Output& out, const FreqConfig* freq)
+    : impl_(std::make_unique<Impl>(run, settings, out, freq)) {}
 
 Netmail::~Netmail() = default;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "server/config/freq_config.h"
 #include "server/config/settings.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
@@ -14,7 +15,9 @@ namespace server {
 
 class Netmail {
  public:
-  Netmail(RunState& run, const Settings& settings, Output& out);
+  // `freq`: freq.cfg (magic names and passwords); null or not present
+  // changes nothing. It must outlive the object.
+  Netmail(RunState& run, const Settings& settings, Output& out, const FreqConfig* freq = nullptr);
   ~Netmail();
 
   // Checks the configured template and index files, writing its own lines.

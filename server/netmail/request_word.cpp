@@ -4,6 +4,8 @@
 #include "common/text.h"
 #include "platform/directory_search.h"
 #include "server/netmail/file_search.h"
+#include "server/netmail/freq_lookup.h"
+#include "server/netmail/freq_texts.h"
 #include "server/netmail/request_texts.h"
 
 namespace server {
@@ -21,6 +23,18 @@ void CheckFileSize(std::string_view shownName, RequestClass& c, const Settings& 
   run.reason = t.fileLower + std::string(shownName) + t.tooLarge;
   out.ShowAndLog(run.reason);
   c.refused = true;
+}
+
+// The password rule of freq.cfg: true when the file may be served; a missing
+// or wrong password is logged (never the password itself).
+bool PasswordPasses(const std::string* protecting, std::string_view word,
+                    const RequestAccess& access, Output& out) {
+  const PasswordCheck check = CheckPassword(protecting, access.password);
+  if (check == PasswordCheck::Open || check == PasswordCheck::Right) return true;
+  const texts::FreqTextTable& t = texts::FreqTexts();
+  out.ShowAndLog((check == PasswordCheck::Missing ? t.passwordMissing : t.passwordWrong) +
+                 std::string(word) + t.quoteEnd);
+  return false;
 }
 
 }  // namespace
@@ -50,7 +64,7 @@ ControlWord ControlWordOf(std::string_view word) {
 }
 
 RequestClass ClassifyRequest(std::string_view word, const Settings& settings, RunState& run,
-                             Output& out, DirectoryIndex& index) {
+                             Output& out, DirectoryIndex& index, const RequestAccess& access) {
   RequestClass c;
   if (ControlWordOf(word) == ControlWord::List && !settings.FileList.empty()) {
     c.fileList = true;
@@ -62,6 +76,21 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     }
     return c;
   }
+  const FreqConfig* freq = access.freq != nullptr && access.freq->present ? access.freq : nullptr;
+  if (freq != nullptr && !HasWildcard(word)) {
+    if (const MagicName* magic = freq->FindMagic(word)) {
+      // A magic name attaches its first file; it lies in no area.
+      c.magic = true;
+      run.current = 1;
+      const std::vector<FoundFile> files = MagicFiles(*magic);
+      if (files.empty() || !PasswordPasses(freq->PasswordOf(word), word, access, out)) return c;
+      c.kind = RequestKind::File;
+      c.fileSize = files.front().length;
+      c.hostPath = files.front().hostPath;
+      CheckFileSize(word, c, settings, run, out);
+      return c;
+    }
+  }
   c.kind = FindRequest(word, settings, run, index);
   if (HasWildcard(word)) {
     c.wildcard = true;
@@ -70,10 +99,17 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     return c;
   }
   if (c.kind == RequestKind::File) {
-    std::optional<platform::RegularFile> found =
-        platform::FindRegularFile(FoundPath(c.kind, word, settings, run));
+    std::optional<FoundFile> found = AreaFileAt(run.current, word, settings);
     if (!found) {
       // Removed since the directories were listed: no longer here.
+      c.kind = RequestKind::NotFound;
+      run.current = 1;
+      return c;
+    }
+    if (freq != nullptr &&
+        !PasswordPasses(ProtectingPassword(*freq, settings, word, run.current), word, access,
+                        out)) {
+      // The same answer as for a name that is not there.
       c.kind = RequestKind::NotFound;
       run.current = 1;
       return c;

@@ -2,9 +2,11 @@
 // The request of a netmail message: the first word of its subject, the
 // control words, the classification of the word and the refusal rule.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "server/config/freq_config.h"
 #include "server/config/settings.h"
 #include "server/netmail/directory_index.h"
 #include "server/startup/output.h"
@@ -29,18 +31,30 @@ struct RequestClass {
   bool wildcard = false;      // refused for "*" or "?"
   long long fileSize = 0;     // size of the found file (file kind), else 0
   std::string hostPath;       // where the found file is on the host (file kind)
+  bool magic = false;         // a magic name of freq.cfg (no area, no description)
   // Size of the file the reply attaches (0 when none): fileSize for an
   // unrefused file kind, unless the request is answered only with a queue
   // notice or a wrong-request reply.
   long long AttachedSize(bool noticeOnly) const;
 };
 
-// Classifies `word`: the FileList rule for "%list", else FindRequest (setting
-// run.current), the wildcard refusal and the MaxFileSize rule. A refusal sets
-// run.reason (replacing an earlier one) and logs its text. Topic size rules
-// are left to the topic code.
+// What freq.cfg adds to a netmail request: its magic names and passwords,
+// and the password the subject gives ("name !password"). Without freq.cfg
+// (no `freq`, or one not present) nothing changes.
+struct RequestAccess {
+  const FreqConfig* freq = nullptr;
+  std::optional<std::string> password;
+};
+
+// Classifies `word`: the FileList rule for "%list", else a magic name of
+// freq.cfg, else FindRequest (setting run.current), the wildcard refusal,
+// the password of freq.cfg (a missing or wrong one logged, and the file then
+// not found) and the MaxFileSize rule. A refusal sets run.reason (replacing
+// an earlier one) and logs its text. Topic size rules are left to the topic
+// code.
 RequestClass ClassifyRequest(std::string_view word, const Settings& settings, RunState& run,
-                             Output& out, DirectoryIndex& index);
+                             Output& out, DirectoryIndex& index,
+                             const RequestAccess& access = {});
 
 // The answer a classified request gets.
 enum class Answer {

@@ -122,7 +122,7 @@ class Expander {
         PutTemplateBytes(raw, reply_);
         PutTemplateBytes(rest, reply_);
       }
-    } else {
+    } else if (!values_.more || !values_.more(key, reply_)) {
       PutTemplateBytes(raw, reply_);
     }
   }

@@ -26,6 +26,12 @@ struct TemplateValues {
   std::function<void(std::string&)> kvlist;
   // Called after @topic and @kvlist (the directory index `current` returns to 1).
   std::function<void()> resetCurrent;
+  // The macros of one kind of reply only (the status report of a mailer
+  // request): given the four small letters after "@" that name none of the
+  // macros above, appends the expansion and returns true, or returns false
+  // for no macro. Empty for the netmail replies, whose templates keep every
+  // other "@" word as it was.
+  std::function<bool(std::string_view key, std::string& reply)> more;
 };
 
 // Copies `templateBytes` to `reply` with the macros expanded. Single template

@@ -1,0 +1,299 @@
+// freq.cfg: the settings of mailer file requests.
+#include "server/config/freq_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_set>
+
+#include "common/text.h"
+#include "platform/directory_search.h"
+#include "platform/file.h"
+#include "platform/runtime_error.h"
+
+namespace server {
+
+namespace {
+
+// freq.cfg is the sysop's, but a file of megabytes is no configuration.
+constexpr std::size_t kMaxFreqConfigBytes = 1 << 20;
+constexpr char kEndOfFileMark = '\x1a';
+
+struct Texts {
+  std::string errorInFile, line, unknownKey, missingValue, extraWords, badNumber;
+  std::string expectYesNo, expectAllowRefuse, notFilePath, badName, nameRepeated;
+  std::string unknownWord, unreadable;
+};
+
+const Texts& T() {
+  static const Texts t = [] {
+    using common::Cp;
+    Texts x;
+    x.errorInFile = Cp("Ошибка в файле ");
+    x.line = Cp(", строка ");
+    x.unknownKey = Cp("неизвестный ключ ");
+    x.missingValue = Cp("не хватает значения");
+    x.extraWords = Cp("лишние слова в строке");
+    x.badNumber = Cp("неверное число: ");
+    x.expectYesNo = Cp("ожидается yes или no");
+    x.expectAllowRefuse = Cp("ожидается allow или refuse");
+    x.notFilePath = Cp("каталог не указан в FilePath: ");
+    x.badName = Cp("неверное имя: ");
+    x.nameRepeated = Cp("имя уже задано выше - строка не учитывается: ");
+    x.unknownWord = Cp("неизвестное слово: ");
+    x.unreadable = Cp("файл не удалось прочитать");
+    return x;
+  }();
+  return t;
+}
+
+// The words of a line up to a word that starts with ";".
+std::vector<std::string_view> SettingWords(std::string_view line) {
+  std::vector<std::string_view> words = common::Words(line);
+  const auto comment = std::find_if(words.begin(), words.end(),
+                                    [](std::string_view w) { return w.front() == ';'; });
+  words.erase(comment, words.end());
+  return words;
+}
+
+// A name of a file or of a magic name: a bare file name without wildcards.
+bool IsNameWord(std::string_view word) {
+  return common::IsBareFileName(word) && word.find_first_of("*?") == std::string_view::npos &&
+         !common::HasControlByte(word);
+}
+
+// A whole decimal number, -1 or more.
+std::optional<std::int64_t> LimitNumber(std::string_view word) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < kNoLimit) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A FilePath directory as the table holds it, for comparing: lower case, no
+// trailing separator.
+std::string DirectoryKey(std::string_view directory) {
+  std::string key = common::LowerAscii(directory);
+  while (key.size() > 1 && (key.back() == '\\' || key.back() == '/')) key.pop_back();
+  return key;
+}
+
+class Parser {
+ public:
+  Parser(const std::vector<PathEntry>& filePath, std::vector<FreqConfigProblem>& problems)
+      : filePath_(filePath), problems_(problems) {
+    config_.present = true;
+  }
+
+  void Line(std::string_view text, long long number) {
+    number_ = number;
+    const std::vector<std::string_view> words = SettingWords(text);
+    if (words.empty()) return;
+    const std::string key = common::LowerAscii(words[0]);
+    const std::vector<std::string_view> values(words.begin() + 1, words.end());
+    if (key == "magic") {
+      Magic(values);
+    } else if (key == "password") {
+      Password(values);
+    } else if (key == "areapassword") {
+      AreaPassword(values);
+    } else if (key == "limit") {
+      Limit(values);
+    } else if (key == "wildcardfiles") {
+      Number(values, 0, config_.wildcardFiles);
+    } else if (key == "badpasswords") {
+      Number(values, 1, config_.badPasswords);
+    } else if (key == "unprotected") {
+      Choice(values, "allow", "refuse", T().expectAllowRefuse, config_.unprotectedAllowed);
+    } else if (key == "report") {
+      Choice(values, "yes", "no", T().expectYesNo, config_.report);
+    } else if (key == "reporttemplate") {
+      if (OneValue(values)) config_.reportTemplate = common::LowerAscii(values[0]);
+    } else {
+      Problem(T().unknownKey + std::string(words[0]));
+    }
+  }
+
+  FreqConfig Take() { return std::move(config_); }
+
+ private:
+  void Problem(std::string what) { problems_.push_back({number_, std::move(what)}); }
+
+  bool CountIs(const std::vector<std::string_view>& values, std::size_t count) {
+    if (values.size() < count) {
+      Problem(T().missingValue);
+      return false;
+    }
+    if (values.size() > count) {
+      Problem(T().extraWords);
+      return false;
+    }
+    return true;
+  }
+  bool OneValue(const std::vector<std::string_view>& values) { return CountIs(values, 1); }
+
+  // A name of a Magic or Password line; false (with its problem) otherwise.
+  bool NameOk(std::string_view name) {
+    if (IsNameWord(name)) return true;
+    Problem(T().badName + std::string(name));
+    return false;
+  }
+
+  void Magic(const std::vector<std::string_view>& values) {
+    if (values.size() < 2) {
+      Problem(T().missingValue);
+      return;
+    }
+    if (!NameOk(values[0])) return;
+    MagicName magic{common::LowerAscii(values[0]), {}};
+    if (config_.FindMagic(magic.name) != nullptr) {
+      Problem(T().nameRepeated + std::string(values[0]));
+      return;
+    }
+    for (std::size_t i = 1; i < values.size(); ++i) magic.paths.emplace_back(values[i]);
+    config_.magic.push_back(std::move(magic));
+  }
+
+  void Password(const std::vector<std::string_view>& values) {
+    if (!CountIs(values, 2) || !NameOk(values[0])) return;
+    // The secret is never quoted back: it would end up in the log.
+    if (!config_.passwords.emplace(common::LowerAscii(values[0]), std::string(values[1])).second) {
+      Problem(T().nameRepeated + std::string(values[0]));
+    }
+  }
+
+  void AreaPassword(const std::vector<std::string_view>& values) {
+    if (!CountIs(values, 2)) return;
+    const std::string key = DirectoryKey(values[0]);
+    if (filePathKeys_.empty()) {
+      for (const PathEntry& entry : filePath_) filePathKeys_.insert(DirectoryKey(entry.directory));
+    }
+    if (filePathKeys_.count(key) == 0) {
+      Problem(T().notFilePath + std::string(values[0]));
+      return;
+    }
+    if (!config_.areaPasswords.emplace(key, std::string(values[1])).second) {
+      Problem(T().nameRepeated + std::string(values[0]));
+    }
+  }
+
+  void Limit(const std::vector<std::string_view>& values) {
+    if (values.size() % 2 == 0) {  // no pattern, or a word without its number
+      Problem(T().missingValue);
+      return;
+    }
+    LimitRule rule{std::string(values[0]), {}};
+    for (std::size_t i = 1; i + 1 < values.size(); i += 2) {
+      const std::string word = common::LowerAscii(values[i]);
+      std::int64_t* target = word == "files"   ? &rule.limits.files
+                             : word == "bytes" ? &rule.limits.bytes
+                                               : nullptr;
+      if (target == nullptr) {
+        Problem(T().unknownWord + std::string(values[i]));
+        return;
+      }
+      const std::optional<std::int64_t> n = LimitNumber(values[i + 1]);
+      if (!n) {
+        Problem(T().badNumber + std::string(values[i + 1]));
+        return;
+      }
+      *target = *n;
+    }
+    config_.limits.push_back(std::move(rule));
+  }
+
+  // A number of `least` or more, or -1 (no limit).
+  void Number(const std::vector<std::string_view>& values, std::int64_t least,
+              std::int64_t& target) {
+    if (!OneValue(values)) return;
+    const std::optional<std::int64_t> n = LimitNumber(values[0]);
+    if (!n || (*n != kNoLimit && *n < least)) {
+      Problem(T().badNumber + std::string(values[0]));
+      return;
+    }
+    target = *n;
+  }
+
+  void Choice(const std::vector<std::string_view>& values, std::string_view on,
+              std::string_view off, const std::string& expected, bool& target) {
+    if (!OneValue(values)) return;
+    const std::string word = common::LowerAscii(values[0]);
+    if (word == on) {
+      target = true;
+    } else if (word == off) {
+      target = false;
+    } else {
+      Problem(expected);
+    }
+  }
+
+  const std::vector<PathEntry>& filePath_;
+  std::vector<FreqConfigProblem>& problems_;
+  std::unordered_set<std::string> filePathKeys_;
+  FreqConfig config_;
+  long long number_ = 0;
+};
+
+}  // namespace
+
+const MagicName* FreqConfig::FindMagic(std::string_view name) const {
+  for (const MagicName& m : magic) {
+    if (common::EqualsIgnoreAsciiCase(m.name, name)) return &m;
+  }
+  return nullptr;
+}
+
+const std::string* FreqConfig::PasswordOf(std::string_view name) const {
+  if (passwords.empty()) return nullptr;
+  const auto found = passwords.find(common::LowerAscii(name));
+  return found == passwords.end() ? nullptr : &found->second;
+}
+
+const std::string* FreqConfig::AreaPasswordOf(std::string_view directory) const {
+  if (areaPasswords.empty()) return nullptr;
+  const auto found = areaPasswords.find(DirectoryKey(directory));
+  return found == areaPasswords.end() ? nullptr : &found->second;
+}
+
+SessionLimits FreqConfig::LimitsFor(std::string_view address) const {
+  for (const LimitRule& rule : limits) {
+    if (platform::WildcardMatch(rule.pattern, address)) return rule.limits;
+  }
+  return {};
+}
+
+FreqConfig ParseFreqConfig(std::string_view bytes, const std::vector<PathEntry>& filePath,
+                           std::vector<FreqConfigProblem>& problems) {
+  Parser parser(filePath, problems);
+  if (const std::size_t mark = bytes.find(kEndOfFileMark); mark != std::string_view::npos) {
+    bytes = bytes.substr(0, mark);
+  }
+  long long number = 0;
+  common::ForEachLine(bytes, [&](std::string_view line) { parser.Line(line, ++number); });
+  return parser.Take();
+}
+
+FreqConfig ReadFreqConfig(const std::string& path, const std::vector<PathEntry>& filePath,
+                          std::vector<FreqConfigProblem>& problems) {
+  if (!platform::IsRegularFile(path)) return {};
+  std::string bytes;
+  try {
+    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+    bytes = file.Read(kMaxFreqConfigBytes);
+  } catch (const platform::RuntimeError&) {
+    problems.push_back({0, T().unreadable});
+    FreqConfig config;
+    config.present = true;  // the sysop meant to configure something
+    return config;
+  }
+  return ParseFreqConfig(bytes, filePath, problems);
+}
+
+std::string FreqProblemLine(std::string_view path, const FreqConfigProblem& problem) {
+  return T().errorInFile + std::string(path) + T().line +
+         std::to_string(problem.line) + ": " + problem.what;
+}
+
+}  // namespace server

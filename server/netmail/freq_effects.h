@@ -1,0 +1,62 @@
+#pragma once
+// Every change a mailer request run makes to files it shares with other
+// runs goes through this one small interface: the day's traffic read under
+// the home's accounting lock, the traffic and statistics lines added, the
+// status report published in NetmailOut, the response list written, and
+// the commit that makes them all happen. Reading (the SRIF, the request
+// list, the areas, freq.cfg) and the aids that are only ever replaced whole
+// (kelvor.idx, the FILES list) stay outside it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/config/settings.h"
+#include "server/netmail/reply_message.h"
+#include "server/startup/output.h"
+
+namespace server {
+
+// The status report: one message to the caller, made like every reply.
+struct FreqReport {
+  ReplyEnvelope envelope;
+  std::string subject;  // 72 raw bytes
+  std::string text;     // the reply text (lines ended by CR)
+};
+
+struct FreqCommitted {
+  std::string reportPath;         // the report's n.msg in NetmailOut; empty without a report
+  long long reportSize = 0;       // its length, counted in today's traffic
+  std::int64_t todayTraffic = 0;  // the day's traffic after the commit
+};
+
+class FreqEffects {
+ public:
+  virtual ~FreqEffects() = default;
+  // Takes the home's accounting lock (held until Commit) and gives today's
+  // traffic as kelvor.que holds it: 0 for a file of another day, for none,
+  // and with UseQueue off.
+  virtual std::int64_t ReadTodayTraffic() = 0;
+  // Bytes sent to the caller, to be added to today's traffic.
+  virtual void AddTraffic(std::int64_t bytes) = 0;
+  // One line of the statistics file (GenerateStat): "name - node".
+  virtual void AddStatisticsLine(std::string_view senderName, std::string_view senderNode) = 0;
+  // The status report, numbered like the other replies in NetmailOut and
+  // counted in today's traffic.
+  virtual void PublishReport(FreqReport report) = 0;
+  // The response list the mailer reads (replaced whole).
+  virtual void WriteResponseList(std::string path, std::string bytes) = 0;
+  // Makes everything above happen and lets the lock go.
+  virtual FreqCommitted Commit() = 0;
+};
+
+// The effects of a request run in the home `pathMain`: written at Commit,
+// while a lock file of the home (kelvor.lck) is held, so that runs side by
+// side keep kelvor.que and the statistics file exact.
+std::unique_ptr<FreqEffects> MakeFreqEffects(const std::string& pathMain,
+                                             const Settings& settings, Output& out);
+
+// The lock file of the accounting, in the home.
+inline constexpr std::string_view kAccountingLockName = "kelvor.lck";
+
+}  // namespace server
