@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/blackbox/run_program.h"
+
 namespace ftn {
 
 namespace fs = std::filesystem;
@@ -67,6 +69,33 @@ int FreeLoopbackPort() {
   }
   ::close(fd);
   return ntohs(address.sin_port);
+}
+
+void InstallConfig(const std::string& source, const fs::path& target, const Nodes& nodes) {
+  std::string text = ReadFile(blackbox::SourceDir() + "/" + source);
+  text = ReplaceAll(text, "/srv/fido", nodes.node.string());
+  text = ReplaceAll(text, "/srv/point", nodes.point.string());
+  text = ReplaceAll(text, "24554", std::to_string(nodes.port));
+  text = ReplaceAll(text, "/usr/local/bin/kelvor", blackbox::BuildDir() + "/kelvor");
+  WriteFile(target, text);
+}
+
+void MakeNodes(const Nodes& nodes) {
+  for (const fs::path& side : {nodes.node, nodes.point}) {
+    for (const char* dir : {"inbound/insecure", "inbound/partial", "outbound", "netmail", "bad",
+                            "tmp", "log"}) {
+      fs::create_directories(side / dir);
+    }
+  }
+  fs::create_directories(nodes.point / "pkt");
+  // The robot's home: the example home's templates, file areas and topics.
+  fs::copy(blackbox::SourceDir() + "/examples/home", nodes.node / "kelvor",
+           fs::copy_options::recursive);
+  InstallConfig("docs/ftn/kelvor.cfg", nodes.node / "kelvor" / "kelvor.cfg", nodes);
+  InstallConfig("docs/ftn/crashmail.prefs", nodes.node / "crashmail.prefs", nodes);
+  InstallConfig("docs/ftn/binkd.cfg", nodes.node / "binkd.cfg", nodes);
+  InstallConfig("docs/ftn/requester-crashmail.prefs", nodes.point / "crashmail.prefs", nodes);
+  InstallConfig("docs/ftn/requester-binkd.cfg", nodes.point / "binkd.cfg", nodes);
 }
 
 bool WaitForText(const fs::path& path, const std::string& text, int seconds) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,24 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // A TCP port on 127.0.0.1 that nobody listens on at the moment of the call.
 int FreeLoopbackPort();
+
+// The two nodes of a round trip: the robot's node 2:5020/9999 (configured by
+// the files of docs/ftn, its Kelvor home a copy of examples/home) and the
+// requesting node 2:5020/2 (the configurations next to this file).
+struct Nodes {
+  std::filesystem::path node;
+  std::filesystem::path point;
+  int port = 0;
+};
+// A configuration of the repository (`source`, relative to it) installed at
+// `target` with the root directories /srv/fido and /srv/point, the port 24554
+// and the installed program /usr/local/bin/kelvor replaced by those of this
+// run.
+void InstallConfig(const std::string& source, const std::filesystem::path& target,
+                   const Nodes& nodes);
+// Makes both nodes' directories, the robot's Kelvor home and every
+// configuration.
+void MakeNodes(const Nodes& nodes);
 
 // Reads `path` again and again, at most `seconds` long, until it contains
 // `text`; true when it did.

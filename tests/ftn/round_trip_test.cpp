@@ -76,32 +76,8 @@ std::string Tool(const std::string& name, Trip& t) {
   return path;
 }
 
-// A configuration of the repository with its root directories and port
-// replaced by the ones of this run.
-void InstallConfig(const std::string& source, const fs::path& target, const Trip& t, int port) {
-  std::string text = ftn::ReadFile(blackbox::SourceDir() + "/" + source);
-  text = ftn::ReplaceAll(text, "/srv/fido", t.node.string());
-  text = ftn::ReplaceAll(text, "/srv/point", t.point.string());
-  text = ftn::ReplaceAll(text, "24554", std::to_string(port));
-  ftn::WriteFile(target, text);
-}
-
 void MakeNodes(Trip& t, int port) {
-  for (const fs::path& side : {t.node, t.point}) {
-    for (const char* dir : {"inbound/insecure", "inbound/partial", "outbound", "netmail", "bad",
-                            "tmp", "log"}) {
-      fs::create_directories(side / dir);
-    }
-  }
-  fs::create_directories(t.point / "pkt");
-  // The robot's home: the example home's templates, file areas and topics.
-  fs::copy(blackbox::SourceDir() + "/examples/home", t.node / "kelvor",
-           fs::copy_options::recursive);
-  InstallConfig("docs/ftn/kelvor.cfg", t.node / "kelvor" / "kelvor.cfg", t, port);
-  InstallConfig("docs/ftn/crashmail.prefs", t.node / "crashmail.prefs", t, port);
-  InstallConfig("docs/ftn/binkd.cfg", t.node / "binkd.cfg", t, port);
-  InstallConfig("docs/ftn/requester-crashmail.prefs", t.point / "crashmail.prefs", t, port);
-  InstallConfig("docs/ftn/requester-binkd.cfg", t.point / "binkd.cfg", t, port);
+  ftn::MakeNodes({t.node, t.point, port});
   ftn::WriteFile(t.point / "request.txt", "Please answer.\n");
 }
 
