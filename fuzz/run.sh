@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-all=(fuzz_message fuzz_message_road fuzz_config fuzz_template fuzz_include_list fuzz_language_file)
+all=(fuzz_message fuzz_message_road fuzz_config fuzz_template fuzz_include_list fuzz_language_file
+     fuzz_srif fuzz_request_list)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,6 +378,47 @@ void File::Truncate() {
   f.readSize = 0;
   f.knownEnd = -1;
   if (::ftruncate(f.fd, static_cast<off_t>(f.position)) != 0) ThrowFromErrno(f.hostPath);
+}
+
+std::optional<MappedFile> MappedFile::Open(std::string_view path) {
+  std::optional<std::string> host;
+  try {
+    host = ResolveExisting(path);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  if (!host) return std::nullopt;
+  const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  MappedFile file;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    file.size_ = static_cast<std::size_t>(st.st_size);
+    if (file.size_ > 0) {
+      void* data = ::mmap(nullptr, file.size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) file.data_ = data;
+    }
+  }
+  ::close(fd);
+  if (file.size_ > 0 && file.data_ == nullptr) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return file;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(data_, size_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(data_, size_);
 }
 
 void AppendWhole(std::string_view path, std::string_view bytes) {

@@ -79,6 +79,28 @@ class File {
   std::unique_ptr<Impl> impl_;
 };
 
+// A whole file mapped into memory for reading: what a program needs of a
+// large file it looks into at a few places is read, the rest is not.
+class MappedFile {
+ public:
+  // The file at `path` (DOS or native); nullopt when it is missing, no
+  // regular file or cannot be mapped. An empty file maps to empty bytes.
+  static std::optional<MappedFile> Open(std::string_view path);
+
+  MappedFile() = default;
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // Whole-file helpers.
 std::string ReadWholeFile(std::string_view path);
 // Writes under a temporary name in the same directory and renames it into

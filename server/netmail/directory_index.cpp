@@ -8,6 +8,8 @@
 
 #include "common/text.h"
 #include "platform/directory_search.h"
+#include "platform/file.h"
+#include "platform/runtime_error.h"
 #include "server/netmail/listing_cache.h"
 
 namespace server {
@@ -23,8 +25,11 @@ std::size_t HashOf(std::string_view lowerName) { return std::hash<std::string_vi
 
 }  // namespace
 
-DirectoryIndex::DirectoryIndex(const Settings& settings, std::string listingCache)
-    : settings_(settings), listingCache_(std::move(listingCache)) {}
+DirectoryIndex::DirectoryIndex(const Settings& settings, std::string listingCache,
+                               std::string nameTable)
+    : settings_(settings),
+      listingCache_(std::move(listingCache)),
+      nameTablePath_(std::move(nameTable)) {}
 
 bool DirectoryIndex::IsBareName(std::string_view word) {
   // A trailing dot names no file on the host (DOS would drop it): such a
@@ -42,6 +47,9 @@ void DirectoryIndex::Build() {
   names_.reserve(listings.StoredNames());
   text_.reserve(listings.StoredNameBytes());
   const auto take = [this](std::string_view name) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+      listedNames_.emplace(static_cast<std::uint32_t>(names_.size()), std::string(name));
+    }
     const std::size_t start = text_.size();
     names_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name.size())});
     text_.append(name);
@@ -50,7 +58,7 @@ void DirectoryIndex::Build() {
   };
   for (const auto* table : {&settings_.TopicPath, &settings_.FilePath}) {
     for (const PathEntry& entry : *table) {
-      listings.ForEachName(entry.directory, take);
+      listings.ForEachName(entry.directory, take, &kept_.emplace_back());
       end_.push_back(static_cast<std::uint32_t>(names_.size()));
     }
   }
@@ -90,13 +98,21 @@ std::size_t DirectoryIndex::DirectoryOf(std::size_t name) const {
       end_.begin());
 }
 
-int DirectoryIndex::FindFile(std::string_view word) {
-  if (!IsBareName(word) || HasWildcard(word)) return 0;
-  if (!built_) Build();
+NameTable::Hit DirectoryIndex::FindFile(std::string_view word) {
+  if (!IsBareName(word) || HasWildcard(word)) return {};
   std::string lower(word);
   for (char& c : lower) c = LowerAsciiChar(c);
+  if (!built_ && !nameTablePath_.empty() && !tableTried_) {
+    tableTried_ = true;
+    nameTable_ = NameTable::OpenCurrent(nameTablePath_, settings_.FilePath);
+  }
+  if (nameTable_) return nameTable_->Find(lower);
+  if (!built_) {
+    Build();
+    if (!nameTablePath_.empty()) WriteNameTable();
+  }
   const std::size_t first = FindExact(lower);
-  if (first == names_.size()) return 0;
+  if (first == names_.size()) return {};
   const std::size_t topics = settings_.TopicPath.size();
   std::size_t directory = DirectoryOf(first);
   if (directory < topics) {
@@ -111,9 +127,44 @@ int DirectoryIndex::FindFile(std::string_view word) {
         break;
       }
     }
-    if (directory == end_.size()) return 0;
+    if (directory == end_.size()) return {};
   }
-  return static_cast<int>(directory - topics) + 1;
+  // The name as listed: the first holder in that directory.
+  const std::size_t from = directory == 0 ? 0 : end_[directory - 1];
+  std::size_t name = from;
+  while (name < end_[directory] && NameAt(name) != lower) ++name;
+  const auto listed = listedNames_.find(static_cast<std::uint32_t>(name));
+  return {static_cast<int>(directory - topics) + 1,
+          listed == listedNames_.end() ? lower : listed->second};
+}
+
+void DirectoryIndex::DropNameTable() {
+  nameTable_.reset();
+  tableTried_ = true;
+}
+
+// The table is made only when every file directory's listing is one that
+// kelvor.idx keeps (or the directory does not exist): a listing it would
+// not trust (made just after a change, or through links) is not trusted here.
+void DirectoryIndex::WriteNameTable() {
+  const std::size_t topics = settings_.TopicPath.size();
+  std::vector<NameTable::Directory> directories(settings_.FilePath.size());
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    const std::size_t d = topics + i;
+    directories[i].stamp = kept_[d];
+    if (!kept_[d] && platform::StampDirectory(settings_.FilePath[i].directory)) return;
+    const std::size_t from = d == 0 ? 0 : end_[d - 1];
+    for (std::size_t name = from; name < end_[d]; ++name) {
+      const auto listed = listedNames_.find(static_cast<std::uint32_t>(name));
+      directories[i].names.push_back(listed == listedNames_.end() ? NameAt(name)
+                                                                  : std::string_view(listed->second));
+    }
+  }
+  try {
+    platform::WriteFileAtomically(nameTablePath_, NameTable::Make(settings_.FilePath, directories));
+  } catch (const platform::RuntimeError&) {
+    // A home that cannot take the table: the names are arranged every run.
+  }
 }
 
 void DirectoryIndex::ForEachFileMatch(

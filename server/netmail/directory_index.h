@@ -6,11 +6,15 @@
 // directories) testing each path for a regular file would give.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/directory_stamp.h"
 #include "server/config/settings.h"
+#include "server/netmail/name_table.h"
 
 namespace server {
 
@@ -25,8 +29,13 @@ class DirectoryIndex {
  public:
   // Keeps references to the tables; nothing is read until the first Find.
   // `listingCache`: the file that keeps the directories' listings between
-  // runs (see ListingCache); empty lists every directory.
-  explicit DirectoryIndex(const Settings& settings, std::string listingCache = {});
+  // runs (see ListingCache); empty lists every directory. `nameTable`: the
+  // table of the file directories' names (see NameTable) that FindFile
+  // answers from while it is current, and that is written anew when it is
+  // not; empty keeps none (a run of many lookups arranges every name once
+  // anyway).
+  explicit DirectoryIndex(const Settings& settings, std::string listingCache = {},
+                          std::string nameTable = {});
 
   // The first directory, topic entries before file entries, that holds a
   // regular file named `word` (ASCII letters compared without regard to
@@ -37,9 +46,14 @@ class DirectoryIndex {
 
   // The first file directory (the topic directories are not looked at)
   // that holds a regular file named `word`, letter case not regarded: its
-  // 1-based entry of the file table, or 0 when none does (also for a word
-  // that is no bare name or holds "*" or "?").
-  int FindFile(std::string_view word);
+  // 1-based entry of the file table (0 when none does, also for a word
+  // that is no bare name or holds "*" or "?") and the name as listed.
+  NameTable::Hit FindFile(std::string_view word);
+  // Stops answering from the name table: a name it gave is gone (removed
+  // since its directory was listed, in the same instant), so the
+  // directories are looked at again.
+  void DropNameTable();
+  bool AnswersFromNameTable() const { return nameTable_.has_value(); }
 
   // Calls `take` with the 1-based file-table entry and the name (small
   // letters) of every regular file of the file directories that matches the
@@ -61,6 +75,7 @@ class DirectoryIndex {
 
   void Build();
   void BuildTable();
+  void WriteNameTable();
   std::string_view NameAt(std::size_t i) const;
   std::size_t DirectoryOf(std::size_t name) const;
   // The position in names_ of the first name equal to `lowerWord`, or
@@ -69,7 +84,16 @@ class DirectoryIndex {
 
   const Settings& settings_;
   std::string listingCache_;
+  std::string nameTablePath_;
+  bool tableTried_ = false;
+  std::optional<NameTable> nameTable_;
   bool built_ = false;
+  // The names listed with capitals, by their place in names_ (few: most
+  // names are small letters on disk).
+  std::unordered_map<std::uint32_t, std::string> listedNames_;
+  // For each directory (topic entries first): the stamp under which its
+  // listing is kept, nullopt when it is not kept (or the directory is missing).
+  std::vector<std::optional<platform::DirectoryStamp>> kept_;
   // Every name, lower case, one after another: a hundred thousand names
   // make a few large blocks instead of a hundred thousand small ones.
   std::string text_;

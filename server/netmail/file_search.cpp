@@ -39,9 +39,15 @@ std::optional<FoundFile> AreaFileAt(int entry, std::string_view name, const Sett
 
 std::optional<FoundFile> FindAreaFile(std::string_view word, const Settings& settings,
                                       DirectoryIndex& index) {
-  const int entry = index.FindFile(word);
-  if (entry == 0) return std::nullopt;
-  return AreaFileAt(entry, word, settings);
+  const NameTable::Hit hit = index.FindFile(word);
+  if (hit.entry == 0) return std::nullopt;
+  // The name as listed opens without a search for its letter case.
+  std::optional<FoundFile> found = AreaFileAt(hit.entry, hit.name, settings);
+  if (!found && index.AnswersFromNameTable()) {
+    index.DropNameTable();
+    return FindAreaFile(word, settings, index);
+  }
+  return found;
 }
 
 void ForEachAreaMatch(std::string_view pattern, const Settings& settings, DirectoryIndex& index,

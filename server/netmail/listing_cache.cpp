@@ -8,53 +8,17 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/runtime_error.h"
+#include "server/netmail/little_endian.h"
 
 namespace server {
 namespace {
 
 constexpr std::string_view kMagic = "KVIDX\x01\r\n";
 
-void PutNumber(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// Reads the file's parts in order; any read past the end fails the reader.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool ok() const { return ok_; }
-  bool AtEnd() const { return pos_ == bytes_.size(); }
-  std::uint64_t Number(int bytes) {
-    if (!Has(static_cast<std::size_t>(bytes))) return 0;
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    }
-    pos_ += static_cast<std::size_t>(bytes);
-    return value;
-  }
-  std::string_view Text(std::size_t length) {
-    if (!Has(length)) return {};
-    const std::string_view text = bytes_.substr(pos_, length);
-    pos_ += length;
-    return text;
-  }
-
- private:
-  bool Has(std::size_t n) {
-    if (ok_ && bytes_.size() - pos_ >= n) return true;
-    ok_ = false;
-    return false;
-  }
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-  bool ok_ = true;
-};
-
 // The number of names in a list of the stored form; nullopt unless its
 // lengths add up.
 std::optional<std::size_t> CountNames(std::string_view names) {
-  Reader r(names);
+  LittleEndianReader r(names);
   std::size_t count = 0;
   for (; r.ok() && !r.AtEnd(); ++count) r.Text(static_cast<std::size_t>(r.Number(2)));
   if (!r.ok()) return std::nullopt;
@@ -62,7 +26,7 @@ std::optional<std::size_t> CountNames(std::string_view names) {
 }
 
 void EachStoredName(std::string_view names, const std::function<void(std::string_view)>& take) {
-  Reader r(names);
+  LittleEndianReader r(names);
   while (!r.AtEnd()) take(r.Text(static_cast<std::size_t>(r.Number(2))));
 }
 
@@ -81,7 +45,7 @@ void ListingCache::Load() {
     return;
   }
   existed_ = true;
-  Reader r(bytes);
+  LittleEndianReader r(bytes);
   if (r.Text(kMagic.size()) != kMagic) {
     changed_ = true;  // not ours, or an older form: written anew
     return;
@@ -121,7 +85,9 @@ std::size_t ListingCache::StoredNameBytes() {
 }
 
 void ListingCache::ForEachName(const std::string& directory,
-                               const std::function<void(std::string_view)>& take) {
+                               const std::function<void(std::string_view)>& take,
+                               std::optional<platform::DirectoryStamp>* kept) {
+  if (kept != nullptr) kept->reset();
   if (!loaded_) Load();
   const std::optional<platform::DirectoryStamp> stamp =
       path_.empty() ? std::nullopt : platform::StampDirectory(directory);
@@ -129,6 +95,7 @@ void ListingCache::ForEachName(const std::string& directory,
     const auto found = stored_.find(stamp->hostPath);
     if (found != stored_.end() && found->second.stamp == *stamp) {
       EachStoredName(found->second.names, take);
+      if (kept != nullptr) *kept = *stamp;
       kept_.push_back(std::move(found->second));
       stored_.erase(found);
       return;
@@ -147,6 +114,7 @@ void ListingCache::ForEachName(const std::string& directory,
     PutNumber(record.names, name.size(), 2);
     record.names += name;
   }
+  if (kept != nullptr) *kept = *stamp;
   kept_.push_back(std::move(record));
 }
 

@@ -10,6 +10,7 @@
 // file is only an aid: a missing, unreadable or damaged one is ignored and
 // made anew, one that cannot be written is left as it is.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,9 +30,12 @@ class ListingCache {
   explicit ListingCache(std::string path);
 
   // Calls `take` with the names of the regular files of `directory` in the
-  // order of its listing, as platform::ListRegularFiles gives them.
+  // order of its listing, as platform::ListRegularFiles gives them. With
+  // `kept`, tells whether these names are kept for the next run (so they
+  // hold as long as the directory's stamp does): its stamp, else nullopt.
   void ForEachName(const std::string& directory,
-                   const std::function<void(std::string_view)>& take);
+                   const std::function<void(std::string_view)>& take,
+                   std::optional<platform::DirectoryStamp>* kept = nullptr);
 
   // Writes the file anew, holding the directories asked for since it was
   // read, when anything changed.

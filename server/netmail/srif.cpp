@@ -75,7 +75,7 @@ Srif ParseSrif(std::string_view bytes) {
         ++srif.badAkas;
       }
     } else if (key == "sysop") {
-      if (srif.sysop.empty()) srif.sysop = value.substr(0, kMaxSysopName);
+      if (srif.sysop.empty()) srif.sysop = Trimmed(value.substr(0, kMaxSysopName));
     } else if (key == "requestlist") {
       if (srif.requestList.empty()) srif.requestList = value;
     } else if (key == "responselist") {
@@ -85,7 +85,7 @@ Srif ParseSrif(std::string_view bytes) {
     } else if (key == "systemstatus") {
       srif.listed = common::EqualsIgnoreAsciiCase(value, "LISTED");
     } else if (key == "callerid") {
-      srif.callerId = value.substr(0, kMaxSysopName);
+      srif.callerId = Trimmed(value.substr(0, kMaxSysopName));
     }
   });
   return srif;

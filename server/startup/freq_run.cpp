@@ -163,7 +163,7 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   if (!serveFiles) out.ShowAndLog(t.faqOnly);
 
   const std::string listingCache = HomeFile(run.PathMain, kListingCacheName);
-  DirectoryIndex index(settings, listingCache);
+  DirectoryIndex index(settings, listingCache, HomeFile(run.PathMain, kNameTableName));
   const FreqContext context{settings, freq, index, run.PathMain, listingCache, serveFiles, out};
   const FreqAnswer answer = AnswerFileRequest(context, srif, ParseRequestList(*listBytes), *effects);
   if (!answer.refused) {

@@ -1,0 +1,126 @@
+// The request list a caller sends, read and answered from a home with two
+// file areas, a magic name and passwords: whatever it holds, the response
+// list names only files of the areas, the magic name's file or the FILES
+// list, each at most once, within the session's limits, and no path the
+// mailer would cut; no password reaches the log.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/text.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/file.h"
+#include "server/config/freq_config.h"
+#include "server/netmail/directory_index.h"
+#include "server/netmail/freq_answer.h"
+#include "server/netmail/request_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSecret = "Sesame42";
+
+class Effects : public server::FreqEffects {
+ public:
+  std::int64_t ReadTodayTraffic() override { return 0; }
+  void AddTraffic(std::int64_t bytes) override { traffic += bytes; }
+  void AddStatisticsLine(std::string_view, std::string_view) override { ++statistics; }
+  void PublishReport(server::FreqReport) override {}
+  void WriteResponseList(std::string, std::string bytes) override { list = std::move(bytes); }
+  server::FreqCommitted Commit() override { return {}; }
+  std::int64_t traffic = 0;
+  int statistics = 0;
+  std::string list;
+};
+
+const std::string& Home() {
+  static const std::string home = [] {
+    const std::string h = fuzz::WorkDirectory();
+    for (const char* d : {"one", "two", "magic", "outside"}) fs::create_directories(h + "/" + d);
+    fuzz::WriteWorkFile("one/readme.txt", "readme\r\n");
+    fuzz::WriteWorkFile("one/files.bbs", "README.TXT   Read me first\r\n");
+    fuzz::WriteWorkFile("one/a.zip", "a");
+    fuzz::WriteWorkFile("two/b.zip", "bb");
+    fuzz::WriteWorkFile("two/secret.doc", "secret");
+    fuzz::WriteWorkFile("two/big.bin", std::string(5000, 'x'));
+    fuzz::WriteWorkFile("magic/nodelist.001", "nodelist");
+    fuzz::WriteWorkFile("outside/other.txt", "other\r\n");
+    fuzz::WriteWorkFile("secret.txt", "secret\r\n");
+    return h;
+  }();
+  return home;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const server::RequestList list = server::ParseRequestList(bytes);
+  if (list.lines.size() > server::kMaxRequestLines) std::abort();
+  for (const server::RequestLine& line : list.lines) {
+    if (line.name.empty() || line.name.size() > server::kMaxRequestName + 1) std::abort();
+    if (line.name.find_first_of(" \t\r\n") != std::string::npos) std::abort();
+    if (line.password && line.password->find_first_of(" \t\r\n") != std::string::npos) {
+      std::abort();
+    }
+  }
+
+  const std::string& h = Home();
+  fuzz::ServerRun s;
+  s.run.nf2.Close();
+  s.run.nf2.Open(2, h + "/log.txt", platform::File::Mode::Write);
+  s.settings.FilePath = {{h + "/one", "One"}, {h + "/two", "Two"}};
+  s.settings.KvIndex = "files.bbs";
+  s.settings.Address = "1:234/56";
+  std::vector<server::FreqConfigProblem> problems;
+  const server::FreqConfig freq = server::ParseFreqConfig(
+      "Magic NODELIST " + h + "/magic/nodelist.*\nPassword secret.doc " + kSecret +
+          "\nAreaPassword " + h + "/two " + kSecret + "x\nLimit * Files 4 Bytes 3000\n"
+          "WildcardFiles 3\nBadPasswords 2\n",
+      s.settings.FilePath, problems);
+  if (!problems.empty()) std::abort();
+  server::DirectoryIndex index(s.settings);
+  const server::FreqContext context{s.settings, freq, index, h, "", true, s.out};
+  server::Srif srif;
+  srif.akas = {*server::ParseFtnAddress("2:5020/2")};
+  srif.responseList = h + "/out.rsp";
+  srif.protectedSession = true;
+  Effects effects;
+  const server::FreqAnswer answer = server::AnswerFileRequest(context, srif, list, effects);
+  s.run.nf2.Close();
+
+  if (effects.list != answer.responseList || answer.files > 4 || answer.bytes > 3000 ||
+      effects.traffic != answer.bytes) {
+    std::abort();
+  }
+  std::unordered_set<std::string> offered;
+  std::size_t start = 0;
+  while (start < effects.list.size()) {
+    const std::size_t end = effects.list.find("\r\n", start);
+    if (end == std::string::npos || effects.list[start] != '+') std::abort();
+    const std::string path = effects.list.substr(start + 1, end - start - 1);
+    const bool inArea = path.rfind(h + "/one/", 0) == 0 || path.rfind(h + "/two/", 0) == 0;
+    const bool special = path == h + "/magic/nodelist.001" || path == h + "/kvfiles.lst";
+    if ((!inArea && !special) || path.find(' ') != std::string::npos ||
+        path.find("/..") != std::string::npos || !offered.insert(path).second) {
+      std::abort();
+    }
+    start = end + 2;
+  }
+  if (static_cast<std::int64_t>(offered.size()) != answer.files) std::abort();
+  // A password given after "!" is never logged (a name is, whatever it holds).
+  bool secretAsName = false;
+  for (const server::RequestLine& line : list.lines) {
+    secretAsName = secretAsName || line.name.find(kSecret) != std::string::npos;
+  }
+  if (!secretAsName &&
+      platform::ReadWholeFile(h + "/log.txt").find(kSecret) != std::string::npos) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,41 @@
+// The SRIF a mailer writes for a file request, read whatever it holds:
+// addresses only from AKA lines, every value bounded and free of control
+// bytes, and the caller's name fit for a message header.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/text.h"
+#include "server/netmail/freq_answer.h"
+#include "server/netmail/srif.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const server::Srif s = server::ParseSrif(bytes);
+  if (s.akas.size() > server::kMaxSrifAkas) std::abort();
+  for (const server::FtnAddress& aka : s.akas) {
+    // An address reads back as itself, and holds only digits, ":", "/", ".".
+    const std::string text = aka.Text();
+    const auto again = server::ParseFtnAddress(text);
+    if (!again || again->Text() != text) std::abort();
+    if (text.find_first_not_of("0123456789:/.") != std::string::npos) std::abort();
+  }
+  if (s.sysop.size() > server::kMaxSysopName || s.callerId.size() > server::kMaxSysopName) {
+    std::abort();
+  }
+  for (const std::string* value : {&s.sysop, &s.requestList, &s.responseList, &s.callerId}) {
+    if (value->size() > server::kMaxSrifLine || common::HasControlByte(*value)) std::abort();
+    if (!value->empty() && (value->front() == ' ' || value->back() == ' ')) std::abort();
+  }
+  const server::SrifFault fault = server::CheckSrif(s);
+  if ((fault == server::SrifFault::None) !=
+      (!s.akas.empty() && !s.requestList.empty() && !s.responseList.empty() &&
+       s.requestList != s.responseList)) {
+    std::abort();
+  }
+  const std::string name = server::CallerName(s.sysop);
+  if (name.empty() || name.size() > 35 || common::HasControlByte(name)) std::abort();
+  return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Numbers and texts of the small binary files the server keeps for itself
+// (kelvor.idx, kelvor.ndx): little-endian numbers of a few bytes, read in
+// order, any read past the end failing the reader.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+inline void PutNumber(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+class LittleEndianReader {
+ public:
+  explicit LittleEndianReader(std::string_view bytes) : bytes_(bytes) {}
+  bool ok() const { return ok_; }
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+  std::size_t position() const { return pos_; }
+  std::uint64_t Number(int bytes) {
+    if (!Has(static_cast<std::size_t>(bytes))) return 0;
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    }
+    pos_ += static_cast<std::size_t>(bytes);
+    return value;
+  }
+  std::string_view Text(std::size_t length) {
+    if (!Has(length)) return {};
+    const std::string_view text = bytes_.substr(pos_, length);
+    pos_ += length;
+    return text;
+  }
+
+ private:
+  bool Has(std::size_t n) {
+    if (ok_ && bytes_.size() - pos_ >= n) return true;
+    ok_ = false;
+    return false;
+  }
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace server
