@@ -51,21 +51,6 @@ std::optional<DirectoryLock> DirectoryLock::TryTake(std::string_view path) {
   ThrowFromErrno(host);
 }
 
-DirectoryLock DirectoryLock::WaitForLockFile(std::string_view lockFile) {
-  const std::string host = HostPath(lockFile);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowFromErrno(host);
-  NoteEntry(host, true);
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    ThrowFromErrno(host);
-  }
-  return DirectoryLock(fd);
-}
-
 DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)) {}
 

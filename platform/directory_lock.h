@@ -15,10 +15,6 @@ class DirectoryLock {
   static DirectoryLock Take(std::string_view path);
   // The same, but a directory another program holds gives nullopt.
   static std::optional<DirectoryLock> TryTake(std::string_view path);
-  // Locks the lock file `lockFile` (DOS or native path; created when
-  // missing, left in place, holding nothing), waiting until it is ours.
-  // Fails with the RuntimeError of the path when it cannot be opened.
-  static DirectoryLock WaitForLockFile(std::string_view lockFile);
 
   DirectoryLock() = default;
   DirectoryLock(DirectoryLock&& other) noexcept;

@@ -192,8 +192,7 @@ bool AnswerJournal::RemoveAbandonedStaging() {
 
 // Made under the lock, so no other run takes the new directory for an
 // abandoned one before its lock is held.
-void AnswerJournal::OpenStaging() {
-  const Hold hold = Lock();
+void AnswerJournal::OpenStaging(const Hold&) {
   const std::string root = platform::InDirectory(netmailOut_, kStagingName);
   const std::string prefix = std::to_string(platform::ProcessId()) + "-";
   for (int attempt = 1;; ++attempt) {
@@ -214,7 +213,16 @@ void AnswerJournal::OpenStaging() {
 }
 
 platform::File AnswerJournal::NewStagedFile() {
-  if (stagingDir_.empty()) OpenStaging();
+  if (stagingDir_.empty()) OpenStaging(Lock());
+  return NextStagedFile();
+}
+
+platform::File AnswerJournal::NewStagedFile(const Hold& hold) {
+  if (stagingDir_.empty()) OpenStaging(hold);
+  return NextStagedFile();
+}
+
+platform::File AnswerJournal::NextStagedFile() {
   ++staged_;
   return platform::File::CreateNew(stagingHost_ + "/" + std::to_string(staged_));
 }

@@ -62,6 +62,9 @@ class AnswerJournal {
   // A new, empty file in this run's staging directory (made on the first
   // call); its host path is File::HostPath().
   platform::File NewStagedFile();
+  // The same for a caller who holds the lock already (and decides what to
+  // stage under it, as a mailer's request run does).
+  platform::File NewStagedFile(const Hold& hold);
 
   // Carries out `steps` in the order above (Publish and Put steps first,
   // then Patch and Remove). Returns the number each Publish step's reply
@@ -71,7 +74,8 @@ class AnswerJournal {
  private:
   void Recover(platform::File& journal);
   bool RemoveAbandonedStaging();
-  void OpenStaging();
+  void OpenStaging(const Hold& hold);
+  platform::File NextStagedFile();
 
   std::string journalPath_;
   std::string netmailOut_;

@@ -6,6 +6,7 @@
 
 #include "common/number_format.h"
 #include "common/text.h"
+#include "platform/codepage.h"
 #include "server/netmail/file_search.h"
 #include "server/netmail/freq_files_list.h"
 #include "server/netmail/freq_lookup.h"
@@ -16,18 +17,8 @@ namespace server {
 
 namespace {
 
-bool IsControl(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 32 || b == 127;
-}
-
-std::string Shown(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (IsControl(c)) c = '?';
-  }
-  return shown;
-}
+// A name from outside as the log and the report show it.
+std::string Shown(std::string_view text) { return platform::Neutralise(text); }
 
 // A name that may name a file of the areas at all.
 bool IsRequestableName(std::string_view name) {

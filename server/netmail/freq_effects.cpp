@@ -1,4 +1,5 @@
-// The effects of a mailer request run, written under the home's lock file.
+// The effects of a mailer request run, made permanent through the journal
+// of answers (AnswerJournal, AnswerBatch), as the scan's answers are.
 #include "server/netmail/freq_effects.h"
 
 #include <algorithm>
@@ -6,10 +7,10 @@
 #include <vector>
 
 #include "common/date_time_format.h"
-#include "platform/directory_lock.h"
 #include "platform/directory_search.h"
-#include "platform/file.h"
-#include "server/netmail/configured_files.h"
+#include "platform/dos_path.h"
+#include "server/netmail/answer_batch.h"
+#include "server/netmail/answer_journal.h"
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/netmail_path.h"
 #include "server/netmail/output_names.h"
@@ -23,79 +24,68 @@ namespace {
 // A tosser such as crashmail keeps 1.msg for itself (its high-water mark).
 constexpr std::int32_t kFirstReplyNumber = 2;
 
-// Today's count in kelvor.que: 0 for a file of another day or none.
-std::int64_t ReadQueueCount(const std::string& path) {
-  if (!platform::IsRegularFile(path)) return 0;
-  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-  std::string line;
-  if (!file.ReadLine(line) || line != common::TodayText()) return 0;
-  if (!file.ReadLine(line)) return 0;
-  return ParseQueueCount(line);
-}
-
-class LockedFreqEffects : public FreqEffects {
+class JournalFreqEffects : public FreqEffects {
  public:
-  LockedFreqEffects(const std::string& pathMain, const Settings& settings, Output& out)
-      : pathMain_(pathMain), settings_(settings), out_(out) {}
+  JournalFreqEffects(const std::string& pathMain, const Settings& settings, Output& out)
+      : pathMain_(pathMain),
+        settings_(settings),
+        out_(out),
+        journal_(pathMain, settings.NetmailOut, out),
+        batch_(journal_, AnswerBatch::Books{
+                             settings.UseQueue ? QueueFilePath(pathMain) : std::string(),
+                             std::string(),  // a mailer's caller is no netmail requester
+                             settings.GenerateStat ? StatFilePath(pathMain, settings.StatFile)
+                                                   : std::string()}) {}
 
   std::int64_t ReadTodayTraffic() override {
     Lock();
-    return settings_.UseQueue ? ReadQueueCount(QueueFilePath(pathMain_)) : 0;
+    if (!settings_.UseQueue) return 0;
+    return TrafficInQueueFile(QueueFilePath(pathMain_), common::TodayText());
   }
 
-  void AddTraffic(std::int64_t bytes) override { traffic_ += bytes; }
+  void AddTraffic(std::int64_t bytes) override { answer_.traffic += bytes; }
 
   void AddStatisticsLine(std::string_view senderName, std::string_view senderNode) override {
-    statistics_.emplace_back(std::string(senderName), std::string(senderNode));
+    answer_.statLines.push_back(std::string(senderName) + " - " + std::string(senderNode));
   }
 
-  void PublishReport(FreqReport report) override { report_ = std::move(report); }
+  // The report is staged at once, out of sight of the mail software; the
+  // commit publishes it under its number.
+  void PublishReport(FreqReport report) override {
+    std::int32_t counter = FirstReplyNumber();
+    OutputNames names(settings_.NetmailOut);
+    Lock();
+    ReplyWriter writer(journal_.NewStagedFile(*hold_), report.envelope, report.subject,
+                       kAttrTextReply);
+    writer.Write(report.text);
+    StagedReply staged = writer.Finish(settings_.NetmailOut, counter, out_, &names);
+    committed_.reportPath = staged.plannedPath;
+    committed_.reportSize = staged.size;
+    answer_.traffic += staged.size;
+    answer_.replies.push_back(std::move(staged));
+  }
 
   void WriteResponseList(std::string path, std::string bytes) override {
-    responsePath_ = std::move(path);
-    responseList_ = std::move(bytes);
+    answer_.files.push_back(WholeFileStep(platform::HostPath(path), std::move(bytes)));
   }
 
   FreqCommitted Commit() override {
     Lock();
-    FreqCommitted done;
-    if (report_) {
-      std::int32_t counter = FirstReplyNumber();
-      OutputNames names(settings_.NetmailOut);
-      ReplyWriter writer(settings_.NetmailOut, report_->envelope, report_->subject,
-                         kAttrTextReply);
-      writer.Write(report_->text);
-      done.reportPath = writer.Commit(counter, out_, &names);
-      done.reportSize = writer.MessageSize();
-      traffic_ += done.reportSize;
-      report_.reset();
-    }
-    if (settings_.UseQueue) {
-      // Read again under the lock: another run may have counted meanwhile.
-      const std::string path = QueueFilePath(pathMain_);
-      done.todayTraffic = ReadQueueCount(path) + traffic_;
-      if (traffic_ > 0) {
-        platform::WriteFileAtomically(path,
-                                      QueueFileText(common::TodayText(), done.todayTraffic));
-      }
-    }
-    traffic_ = 0;
-    if (settings_.GenerateStat && !statistics_.empty()) {
-      StatisticsFile file(StatFilePath(pathMain_, settings_.StatFile));
-      for (const auto& [name, node] : statistics_) file.Append(name, node);
-    }
-    statistics_.clear();
-    if (!responsePath_.empty()) platform::WriteFileAtomically(responsePath_, responseList_);
-    responsePath_.clear();
-    lock_.Release();
+    batch_.Add(std::move(answer_));
+    answer_ = {};
+    const std::optional<std::int64_t> total = batch_.Commit(*hold_, out_);
+    hold_.reset();
+    FreqCommitted done = committed_;
+    done.todayTraffic = total.value_or(0);
+    committed_ = {};
     return done;
   }
 
  private:
+  // The journal's lock of the home's books: whoever took it last before a
+  // crash left its commit to be finished here first.
   void Lock() {
-    if (!lock_.IsHeld()) {
-      lock_ = platform::DirectoryLock::WaitForLockFile(HomeFile(pathMain_, kAccountingLockName));
-    }
+    if (!hold_) hold_.emplace(journal_.Lock());
   }
 
   // One past the highest number in the netmail input directory, as the scan
@@ -109,19 +99,18 @@ class LockedFreqEffects : public FreqEffects {
   std::string pathMain_;
   const Settings& settings_;
   Output& out_;
-  platform::DirectoryLock lock_;
-  std::int64_t traffic_ = 0;
-  std::vector<std::pair<std::string, std::string>> statistics_;
-  std::optional<FreqReport> report_;
-  std::string responsePath_;
-  std::string responseList_;
+  AnswerJournal journal_;
+  AnswerBatch batch_;
+  std::optional<AnswerJournal::Hold> hold_;
+  AnswerBatch::Answer answer_;
+  FreqCommitted committed_;
 };
 
 }  // namespace
 
 std::unique_ptr<FreqEffects> MakeFreqEffects(const std::string& pathMain,
                                              const Settings& settings, Output& out) {
-  return std::make_unique<LockedFreqEffects>(pathMain, settings, out);
+  return std::make_unique<JournalFreqEffects>(pathMain, settings, out);
 }
 
 }  // namespace server

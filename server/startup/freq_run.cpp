@@ -141,6 +141,11 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   out.LogRaw(common::TodayText() + "/" + common::NowTimeText() + t.startLine);
   out.ShowAndLog(t.srifFile + std::string(srifPath));
 
+  if (!settings.IncludeFilePath.empty()) {
+    RegionGuard region(run, 2800);
+    HandleIncludeFilePath(run, settings, out);
+  }
+  CompleteDirectories(run, settings);
   std::unique_ptr<FreqEffects> effects = MakeFreqEffects(run.PathMain, settings, out);
   if (!srifBytes) RefuseRequest(t.srifUnreadable + std::string(srifPath), srif, *effects, out);
   if (const SrifFault fault = CheckSrif(srif); fault != SrifFault::None) {
@@ -154,10 +159,6 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   const std::optional<std::string> listBytes = ReadBounded(srif.requestList, kMaxRequestListBytes);
   if (!listBytes) RefuseRequest(t.requestUnreadable + srif.requestList, srif, *effects, out);
 
-  if (!settings.IncludeFilePath.empty()) {
-    RegionGuard region(run, 2800);
-    HandleIncludeFilePath(run, settings, out);
-  }
   const FreqConfig freq = ReadFreqSettings(run, settings, out);
   const bool serveFiles = settings.ServerMode != 1;
   if (!serveFiles) out.ShowAndLog(t.faqOnly);

@@ -114,7 +114,7 @@ void RunChain() {
 
   Poll(binkd, "the request");
   std::error_code ec;
-  if (fs::exists(Home() / "kelvor.log", ec)) trip->kelvorLog = ftn::ReadFile(Home() / "kelvor.log");
+  if (fs::exists(Home() / "kv.log", ec)) trip->kelvorLog = ftn::ReadFile(Home() / "kv.log");
   if (fs::exists(Home() / "kelvor.que", ec)) trip->queue = ftn::ReadFile(Home() / "kelvor.que");
   if (fs::exists(Home() / "kelvor.sta", ec)) trip->statistics = ftn::ReadFile(Home() / "kelvor.sta");
   for (const auto& entry : fs::directory_iterator(n.node / "netmail")) {
