@@ -138,6 +138,9 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   }
   CompleteFileNames(run, settings);
   OpenRequestLog(run, settings, out);
+  // A block of the log like every run's: the head line first (the scan's
+  // rotation tells a log of its own by it).
+  out.LogRaw(std::string(79, '='));
   out.LogRaw(common::TodayText() + "/" + common::NowTimeText() + t.startLine);
   out.ShowAndLog(t.srifFile + std::string(srifPath));
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,10 +112,13 @@ TEST_F(FreqRequest, AnswersListsReportsAndCounts) {
   EXPECT_EQ(home_.Read("kelvor.sta"),
             std::string(kToday) + "\r\nSysop - 1:234/99\r\nSysop - 1:234/99\r\n");
 
-  // The log: one block, in the server's form, no password in it.
+  // The log: one block, in the server's form (the head line first, which
+  // the scan's rotation knows a log of its own by), no password in it.
   const std::string log = home_.Log();
-  EXPECT_TRUE(std::regex_search(
-      log, std::regex("^12-13-2026/10:00:00 --==-->  Orm Kelvor: запрос файлов через мейлер\r\n")))
+  EXPECT_EQ(log.rfind(std::string(79, '=') +
+                          "\r\n12-13-2026/10:00:00 --==-->  Orm Kelvor: запрос файлов через мейлер\r\n",
+                      0),
+            0u)
       << log;
   EXPECT_TRUE(Contains(log, "10:00:00 >> файл отдан мейлеру: " + home_.Path("files/Nodelist.Txt") +
                                 " (300 байт)\r\n"));
