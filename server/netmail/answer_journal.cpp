@@ -175,17 +175,25 @@ bool AnswerJournal::RemoveAbandonedStaging() {
   for (const std::string& name : platform::SearchDirectory(
            platform::InDirectory(root, "*"), platform::SearchKind::FilesAndDirectories)) {
     const std::string path = platform::InDirectory(root, name);
-    if (!platform::IsDirectory(path)) {
-      platform::DeleteFile(path);
-      continue;
+    try {
+      if (!platform::IsDirectory(path)) {
+        platform::DeleteFile(path);
+        continue;
+      }
+      const std::optional<platform::DirectoryLock> lock = platform::DirectoryLock::TryTake(path);
+      if (!lock) continue;
+      for (const std::string& file : platform::SearchDirectory(platform::InDirectory(path, "*"))) {
+        platform::DeleteFile(platform::InDirectory(path, file));
+        removed = true;
+      }
+      platform::RemoveDirectory(path);
+    } catch (const platform::RuntimeError& error) {
+      // Gone meanwhile: a run that ends removes its own, emptied staging
+      // directory without the lock (a mailer's request run may end while
+      // another run holds it).
+      const int number = error.number();
+      if (number != platform::err::kFileNotFound && number != platform::err::kPathNotFound) throw;
     }
-    const std::optional<platform::DirectoryLock> lock = platform::DirectoryLock::TryTake(path);
-    if (!lock) continue;
-    for (const std::string& file : platform::SearchDirectory(platform::InDirectory(path, "*"))) {
-      platform::DeleteFile(platform::InDirectory(path, file));
-      removed = true;
-    }
-    platform::RemoveDirectory(path);
   }
   return removed;
 }
@@ -201,8 +209,13 @@ void AnswerJournal::OpenStaging(const Hold&) {
       platform::MakeDirectory(root);
       if (!platform::MakeDirectory(path)) continue;
     } catch (const platform::RuntimeError& error) {
-      // Another run that ended removed the empty root in between.
-      if (error.number() != platform::err::kPathNotFound || attempt > 100) throw;
+      // Another run that ended removed the empty root in between (and yet
+      // another may have made it anew before the error was told: then the
+      // missing name reads as a missing file, not a missing path).
+      const int number = error.number();
+      const bool rootGone =
+          number == platform::err::kPathNotFound || number == platform::err::kFileNotFound;
+      if (!rootGone || attempt > 100) throw;
       continue;
     }
     stagingLock_ = platform::DirectoryLock::Take(path);

@@ -17,8 +17,6 @@ namespace server {
 
 namespace {
 
-// A name from outside as the log and the report show it.
-std::string Shown(std::string_view text) { return platform::Neutralise(text); }
 
 // A name that may name a file of the areas at all.
 bool IsRequestableName(std::string_view name) {
@@ -67,7 +65,7 @@ class Answerer {
  private:
   FreqItem Item(const RequestLine& line) {
     FreqItem item;
-    item.name = Shown(line.name);
+    item.name = line.name;
     if (c_.freq.badPasswords != kNoLimit && badPasswords_ >= c_.freq.badPasswords) {
       item.outcome = FreqOutcome::Refused;
       item.reason = t_.badPasswordsLimit;
@@ -223,7 +221,7 @@ std::string CallerName(std::string_view srifSysop) {
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 128) letter = true;
   }
   if (!letter || common::EqualsIgnoreAsciiCase(name, "sysop")) return "Sysop";
-  return Shown(name.substr(0, 35));
+  return platform::Neutralise(name.substr(0, 35));
 }
 
 FreqAnswer AnswerFileRequest(const FreqContext& context, const Srif& srif,

@@ -32,7 +32,7 @@ struct FreqFile {
 
 // One requested name.
 struct FreqItem {
-  std::string name;              // as requested, control bytes shown as "?"
+  std::string name;              // as requested (the log keeps the bytes as they came)
   FreqOutcome outcome = FreqOutcome::NotFound;
   std::string reason;            // a refusal of the name as a whole
   std::vector<FreqFile> files;

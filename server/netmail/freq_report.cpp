@@ -3,6 +3,7 @@
 
 #include "common/date_time_format.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "server/netmail/freq_texts.h"
 #include "server/netmail/kludges.h"
 #include "server/netmail/msg_header.h"
@@ -92,7 +93,9 @@ std::string ReportItems(const FreqAnswer& answer) {
   const texts::FreqTextTable& t = texts::FreqTexts();
   std::string text;
   for (const FreqItem& item : answer.items) {
-    text += " " + Padded(item.name, kItemColumns) + " - ";
+    // What the caller sent reaches the report with its control bytes shown
+    // as "?", as in every reply.
+    text += " " + Padded(platform::Neutralise(item.name), kItemColumns) + " - ";
     if (item.outcome == FreqOutcome::NotFound) {
       text += t.itemNotFound;
     } else if (item.several) {
@@ -105,7 +108,8 @@ std::string ReportItems(const FreqAnswer& answer) {
     text += kCr;
     if (!item.several) continue;
     for (const FreqFile& file : item.files) {
-      text += "   " + Padded(file.name, kItemColumns - 2) + " - " + FileLine(file) + kCr;
+      text += "   " + Padded(platform::Neutralise(file.name), kItemColumns - 2) + " - " +
+              FileLine(file) + kCr;
     }
   }
   return text;

@@ -67,8 +67,9 @@ TEST(FreqConcurrency, TwoRequestRunsAndAScanKeepTheBooksExact) {
     auto a = std::async(std::launch::async, [&] { return srif("a"); });
     auto b = std::async(std::launch::async, [&] { return srif("b"); });
     EXPECT_EQ(scan.get().exitCode, 1);
-    EXPECT_EQ(a.get().exitCode, 0);
-    EXPECT_EQ(b.get().exitCode, 0);
+    const blackbox::RunResult ra = a.get(), rb = b.get();
+    EXPECT_EQ(ra.exitCode, 0) << ra.out << ra.err;
+    EXPECT_EQ(rb.exitCode, 0) << rb.out << rb.err;
 
     // Every byte: the replies (the scan's and the two reports), the files
     // they attach and the files of the two response lists.

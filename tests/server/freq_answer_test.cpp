@@ -407,3 +407,20 @@ TEST_F(FreqAnswer, ReportEnvelopeGoesToTheCallersMainAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name with control bytes finds nothing; the report shows them as "?"
+// (it is a reply), the log keeps the bytes as they came.
+TEST_F(FreqAnswer, ControlBytesOfANameStayOutOfTheReport) {
+  const server::FreqAnswer a = Answer(std::string("\x01INTL 1:1/1\x1b[2J.txt\r\n"));
+  ASSERT_EQ(a.items.size(), 1u);
+  EXPECT_EQ(a.items[0].outcome, FreqOutcome::NotFound);
+  const std::string items = server::ReportItems(a);
+  EXPECT_EQ(items.find('\x01'), std::string::npos);
+  EXPECT_EQ(items.find('\x1b'), std::string::npos);
+  EXPECT_EQ(items.rfind(" ?INTL", 0), 0u) << items;
+  EXPECT_NE(LogText().find("\x01INTL"), std::string::npos);
+}
+
+}  // namespace
