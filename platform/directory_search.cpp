@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include "platform/dos_path.h"
 #include "platform/runtime_error.h"
@@ -94,8 +95,20 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::vector<std::string> Search(std::string_view pattern, SearchKind kind, std::size_t limit,
-                                bool& typesListed);
+// Hands the names found to `take` in directory order until it returns false.
+void Search(std::string_view pattern, SearchKind kind, bool& typesListed,
+            const std::function<bool(std::string_view)>& take);
+
+std::vector<std::string> Collect(std::string_view pattern, SearchKind kind, std::size_t limit,
+                                 bool& typesListed) {
+  std::vector<std::string> names;
+  if (limit == 0) return names;
+  Search(pattern, kind, typesListed, [&](std::string_view name) {
+    names.emplace_back(name);
+    return names.size() < limit;
+  });
+  return names;
+}
 
 void ThrowMissing(std::string_view path) {
   // The host path names the missing piece: a missing directory is 76.
@@ -123,40 +136,46 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind kind,
                                          std::size_t limit) {
   bool typesListed = true;
-  return Search(pattern, kind, limit, typesListed);
+  return Collect(pattern, kind, limit, typesListed);
+}
+
+void ForEachFound(std::string_view pattern, SearchKind kind,
+                  const std::function<void(std::string_view)>& take) {
+  bool typesListed = true;
+  Search(pattern, kind, typesListed, [&](std::string_view name) {
+    take(name);
+    return true;
+  });
 }
 
 std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed) {
   typesListed = true;
-  return Search(InDirectory(directory, ""), SearchKind::Files, SIZE_MAX, typesListed);
+  return Collect(InDirectory(directory, ""), SearchKind::Files, SIZE_MAX, typesListed);
 }
 
 namespace {
 
-std::vector<std::string> Search(std::string_view pattern, SearchKind kind, std::size_t limit,
-                                bool& typesListed) {
+void Search(std::string_view pattern, SearchKind kind, bool& typesListed,
+            const std::function<bool(std::string_view)>& take) {
   auto [directory, mask] = SplitLast(pattern);
   if (mask.empty()) mask.assign(1, '*');
-  std::vector<std::string> names;
   const auto host = ResolveExisting(directory);
-  if (!host || limit == 0) {
-    if (!host && directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
+  if (!host) {
+    if (directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
       HostPath(directory);  // throws: the drive does not exist
     }
-    return names;
+    return;
   }
   DIR* dir = ::opendir(host->c_str());
-  if (dir == nullptr) return names;
+  if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (!WildcardMatch(mask, name)) continue;
     if (!Wanted(*host, *entry, kind, typesListed)) continue;
-    names.emplace_back(name);
-    if (names.size() >= limit) break;
+    if (!take(name)) break;
   }
   ::closedir(dir);
-  return names;
 }
 
 }  // namespace

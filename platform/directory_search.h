@@ -2,6 +2,7 @@
 // DIR$-style directory search: the names that match a pattern, in the
 // host's directory order (no sorting), as DOS returned them.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ enum class SearchKind { Files, FilesAndDirectories };
 std::vector<std::string> SearchDirectory(std::string_view pattern,
                                          SearchKind kind = SearchKind::Files,
                                          std::size_t limit = SIZE_MAX);
+// The same names handed to `take` one by one as the directory is read, so a
+// directory of a hundred thousand names needs no list of them all.
+void ForEachFound(std::string_view pattern, SearchKind kind,
+                  const std::function<void(std::string_view)>& take);
 
 // The regular files of `directory` as SearchDirectory gives them for
 // `directory` + "\*". `typesListed` tells whether the listing itself gave

@@ -190,9 +190,11 @@ bool MessageRoad::Accept(Letter& letter) {
     return false;
   }
   if ((letter.header.attribute & kAttrReceived) != 0) {
+    ++answeredSeen_;
     out_.ShowAndLog(head + t.alreadyAnswered);
     return false;
   }
+  ++newSeen_;
 
   const RequestKludges kludges = ReadKludges(file);
   const bool intlBlank = common::TrimBlanks(kludges.intl).empty();

@@ -43,6 +43,10 @@ class MessageRoad {
   void ReadQueueFile();
   void WriteQueueFile();
 
+  // Messages to us met so far with the Received bit set, and without it.
+  std::size_t AnsweredSeen() const { return answeredSeen_; }
+  std::size_t NewSeen() const { return newSeen_; }
+
  private:
   struct Letter;
   struct ReplyPlan;
@@ -74,6 +78,8 @@ class MessageRoad {
   AnswerJournal journal_;
   AnswerBatch batch_;
   std::size_t answersPerCommit_;
+  std::size_t answeredSeen_ = 0;
+  std::size_t newSeen_ = 0;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).
   std::shared_ptr<MsgIdSet> msgIds_ = std::make_shared<MsgIdSet>();
 };

@@ -48,4 +48,7 @@ void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
   impl_->out.Flush();
 }
 
+std::size_t Netmail::AnsweredSeen() const { return impl_->road.AnsweredSeen(); }
+std::size_t Netmail::NewSeen() const { return impl_->road.NewSeen(); }
+
 }  // namespace server

@@ -44,6 +44,11 @@ class Netmail {
   void ProcessMessage(std::string& fileName, const std::string& tearline,
                       std::string& origin, std::int32_t& nextMsgNumber);
 
+  // Messages to the robot processed so far that were answered before (the
+  // Received bit set), and those that were not.
+  std::size_t AnsweredSeen() const;
+  std::size_t NewSeen() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -44,13 +44,15 @@ void ShowAndLogIn(Output& out, int colour, std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> ListMessageFiles(Output& out) {
+MessageList ListMessageFiles(Output& out) {
   RegionGuard region(out.run(), 600);
-  std::vector<std::string> names =
-      platform::SearchDirectory(kMessagePattern, platform::SearchKind::Files, kMaxMessageFiles);
+  MessageList names;
+  platform::ForEachFound(kMessagePattern, platform::SearchKind::Files,
+                         [&names](std::string_view name) { names.Add(name); });
   if (names.empty()) {
     out.ShowAndLog(Texts().notFoundFiles + kMessagePattern + "'");
   }
+  names.Sort();
   return names;
 }
 
@@ -64,10 +66,24 @@ std::int64_t MessageNumberOf(std::string_view fileName) {
   return value;
 }
 
-std::int32_t NextMessageNumber(const std::vector<std::string>& names) {
+namespace {
+
+template <typename Names>
+std::int32_t NextAbove(const Names& names) {
   std::int64_t highest = 0;
-  for (const std::string& name : names) highest = std::max(highest, MessageNumberOf(name));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    highest = std::max(highest, MessageNumberOf(names[i]));
+  }
   return static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, kMaxMessageNumber));
+}
+
+}  // namespace
+
+std::int32_t NextMessageNumber(const MessageList& names) { return NextAbove(names); }
+std::int32_t NextMessageNumber(const std::vector<std::string>& names) { return NextAbove(names); }
+
+bool ManyAnswered(std::size_t answered, std::size_t fresh) {
+  return answered >= kManyAnswered && answered > fresh;
 }
 
 std::string WorkTimeLine(std::string_view startTime, std::string_view endTime) {
@@ -124,7 +140,7 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
 
   EnterDirectory(settings.MsgPath);
   std::string origin = settings.Origin;
-  std::vector<std::string> names = ListMessageFiles(out);
+  const MessageList names = ListMessageFiles(out);
 
   std::size_t index = 1;
   if (names.empty()) {
@@ -141,16 +157,25 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
       nextNumber = NextMessageNumber(names);
     }
     const std::string tearline = "\r" + settings.Tearline;
+    std::string name;
     for (; index <= names.size(); ++index) {
       if (nextNumber == kMaxMessageNumber) nextNumber = 1;
       {
         RegionGuard region(run, 2200);
-        netmail.ProcessMessage(names[index - 1], tearline, origin, nextNumber);
+        name = names[index - 1];
+        netmail.ProcessMessage(name, tearline, origin, nextNumber);
       }
       origin = settings.Origin;
     }
-    RegionGuard region(run, 400);
-    netmail.CommitAnswers();
+    {
+      RegionGuard region(run, 400);
+      netmail.CommitAnswers();
+    }
+    if (ManyAnswered(netmail.AnsweredSeen(), netmail.NewSeen())) {
+      out.ShowAndLog(t.manyAnsweredHead +
+                     common::NumberText(static_cast<long long>(netmail.AnsweredSeen())) +
+                     t.manyAnsweredTail);
+    }
   }
 
   run.region = 70;

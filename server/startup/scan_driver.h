@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/config/settings.h"
+#include "server/startup/message_list.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
 
@@ -15,18 +16,24 @@ namespace server {
 
 class Netmail;
 
-inline constexpr std::size_t kMaxMessageFiles = 3000;
 inline constexpr std::int32_t kMaxMessageNumber = 99999999;
 
-// The stored messages of the current directory ("*.msg"), at most 3000, in
-// directory order. None found: writes "Не найдены файлы '*.msg'".
-std::vector<std::string> ListMessageFiles(Output& out);
+// Every stored message of the current directory ("*.msg"), in the order of
+// MessageList::Sort. None found: writes "Не найдены файлы '*.msg'".
+MessageList ListMessageFiles(Output& out);
 
 // The number of a stored message's name: the value of the digits the name
 // starts with (0 when it starts with none).
 std::int64_t MessageNumberOf(std::string_view fileName);
 // The lowest number above every listed message, at most 99999999.
+std::int32_t NextMessageNumber(const MessageList& names);
 std::int32_t NextMessageNumber(const std::vector<std::string>& names);
+
+// A run that met at least this many requests answered before, and more of
+// them than new ones, says so once: with KillProcessed off they pile up,
+// and every run reads them all again.
+inline constexpr std::size_t kManyAnswered = 1000;
+bool ManyAnswered(std::size_t answered, std::size_t fresh);
 
 // The run-time line: end + " общее время работы файлсервера:" and hours,
 // minutes and seconds between the two times of day. A run that crosses

@@ -152,6 +152,9 @@ StartupTexts Build() {
   t.foundFiles = C("Обнаружено ");
   t.filesMsg = C(" файл(а,ов) MSG");
   t.totalProcessed = C("Итого обработано ");
+  t.manyAnsweredHead = C("Найдено");
+  t.manyAnsweredTail =
+      C(" уже обработанных писем - включите KillProcessed=yes, чтобы они удалялись");
   t.totalSent = C("Итого послано:");
   t.bytes = C(" байт");
   t.workModeLine = C(" > Режим работы: ");

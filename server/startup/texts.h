@@ -92,6 +92,8 @@ struct StartupTexts {
   std::string foundFiles;
   std::string filesMsg;
   std::string totalProcessed;
+  std::string manyAnsweredHead;
+  std::string manyAnsweredTail;
   std::string totalSent;
   std::string bytes;
   std::string workModeLine;

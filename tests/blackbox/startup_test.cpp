@@ -359,11 +359,12 @@ TEST(ServerStartupTest, LogOffWritesNoLogFile) {
   EXPECT_TRUE(Contains(r.out, "Итого послано: 0 байт\n"));
 }
 
-TEST(ServerStartupTest, MessagesAreCountedUpToThreeThousand) {
+// Every stored message is processed, however many there are.
+TEST(ServerStartupTest, EveryMessageIsCounted) {
   const struct {
     int files;
     int processed;
-  } cases[] = {{3, 3}, {3001, 3000}};
+  } cases[] = {{3, 3}, {3001, 3001}};
   for (const auto& c : cases) {
     ServerHome h;
     h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});

@@ -22,13 +22,63 @@ TEST(MessageNumberTest, ReadsTheLeadingDigits) {
   for (const auto& c : cases) EXPECT_EQ(server::MessageNumberOf(c.name), c.number) << c.name;
 }
 
+server::MessageList ListOf(const std::vector<std::string>& names) {
+  server::MessageList list;
+  for (const std::string& name : names) list.Add(name);
+  return list;
+}
+
+std::vector<std::string> InOrder(server::MessageList list) {
+  list.Sort();
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.size(); ++i) names.emplace_back(list[i]);
+  return names;
+}
+
 TEST(MessageNumberTest, NextNumberIsAboveTheHighest) {
-  EXPECT_EQ(server::NextMessageNumber({}), 1);
-  EXPECT_EQ(server::NextMessageNumber({"5.msg", "12.msg", "abc.msg", "3.msg"}), 13);
+  EXPECT_EQ(server::NextMessageNumber(ListOf({})), 1);
+  EXPECT_EQ(server::NextMessageNumber(ListOf({"5.msg", "12.msg", "abc.msg", "3.msg"})), 13);
+  // A name that starts with digits counts, numbered for the order or not.
+  EXPECT_EQ(server::NextMessageNumber(ListOf({"5.msg", "17abc.msg"})), 18);
   // The highest possible number leaves 99999999, which the scan turns into 1.
-  EXPECT_EQ(server::NextMessageNumber({"99999998.msg"}), 99999999);
-  EXPECT_EQ(server::NextMessageNumber({"99999999.msg"}), 99999999);
-  EXPECT_EQ(server::NextMessageNumber({"7.msg", "555555555555.msg"}), 99999999);
+  EXPECT_EQ(server::NextMessageNumber(ListOf({"99999998.msg"})), 99999999);
+  EXPECT_EQ(server::NextMessageNumber(ListOf({"99999999.msg"})), 99999999);
+  EXPECT_EQ(server::NextMessageNumber(ListOf({"7.msg", "555555555555.msg"})), 99999999);
+}
+
+TEST(MessageListTest, NumberedNamesFirstByValueThenTheRestByName) {
+  const struct {
+    std::vector<std::string> listed;
+    std::vector<std::string> processed;
+  } cases[] = {
+      {{}, {}},
+      // Value, not text: 10 after 9, leading zeros do not count.
+      {{"10.msg", "9.msg", "100.msg", "0011.msg"}, {"9.msg", "10.msg", "0011.msg", "100.msg"}},
+      // Names that are not all digits before the first dot follow, by their bytes.
+      {{"notes.msg", "2.msg", "12a.msg", "B.msg", "a.msg", ".msg", "1.msg"},
+       {"1.msg", "2.msg", ".msg", "12a.msg", "B.msg", "a.msg", "notes.msg"}},
+      // One number, several names: by their bytes.
+      {{"5.msg", "05.msg", "5.MSG", "005.msg"}, {"005.msg", "05.msg", "5.MSG", "5.msg"}},
+      // Numbers beyond 64 bits still come after every smaller number.
+      {{"99999999999999999999999.msg", "18446744073709551615.msg", "99999999.msg"},
+       {"99999999.msg", "18446744073709551615.msg", "99999999999999999999999.msg"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InOrder(ListOf(c.listed)), c.processed) << c.listed.size();
+  }
+}
+
+TEST(MessageListTest, ManyAnsweredOnlyAboveTheThresholdAndTheNewOnes) {
+  const struct {
+    std::size_t answered, fresh;
+    bool many;
+  } cases[] = {
+      {0, 0, false},       {999, 0, false},      {1000, 0, true},
+      {1000, 999, true},   {1000, 1000, false},  {50000, 49999, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(server::ManyAnswered(c.answered, c.fresh), c.many) << c.answered << " " << c.fresh;
+  }
 }
 
 TEST(WorkTimeTest, CountsHoursMinutesAndSeconds) {
@@ -69,9 +119,10 @@ TEST(ListMessageFilesTest, ListsOnlyMessagesAndReportsNone) {
   dir.Write("2.MSG", "x");
   dir.Write("notes.txt", "x");
   dir.MakeDir("3.msg");
-  std::vector<std::string> names = server::ListMessageFiles(r.out);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"1.msg", "2.MSG"}));
+  const server::MessageList names = server::ListMessageFiles(r.out);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "1.msg");
+  EXPECT_EQ(names[1], "2.MSG");
 }
 
 }  // namespace
