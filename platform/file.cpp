@@ -140,6 +140,12 @@ struct File::Impl {
 
 namespace {
 
+// "nul" in any letter case: the null device in every directory.
+bool IsNullDeviceName(std::string_view name) {
+  return name.size() == 3 && (name[0] | 0x20) == 'n' && (name[1] | 0x20) == 'u' &&
+         (name[2] | 0x20) == 'l';
+}
+
 // Opens a file that exists under exactly the name given, as the lookup of
 // the name in other letter cases would find it first anyway: -1 when there
 // is no such file (the lookup then decides).
@@ -213,6 +219,67 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
     ThrowFromErrno(host);
   }
   if (mode == Mode::Append) file.impl_->position = static_cast<long long>(st.st_size);
+  return file;
+}
+
+HeldDirectory::HeldDirectory(std::string_view path) : path_(path) {
+  const std::optional<ExistingPath> found = InspectExisting(path);
+  if (!found || !found->followed || !S_ISDIR(found->status.st_mode)) {
+    throw RuntimeError(err::kPathNotFound, {}, 0, std::string(path) + ": no such directory",
+                       found ? found->hostPath : std::string());
+  }
+  hostPath_ = found->hostPath;
+  fd_ = ::open(hostPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) ThrowFromErrno(hostPath_);
+}
+
+HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      hostPath_(std::move(other.hostPath_)) {}
+
+HeldDirectory& HeldDirectory::operator=(HeldDirectory&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    hostPath_ = std::move(other.hostPath_);
+  }
+  return *this;
+}
+
+HeldDirectory::~HeldDirectory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File File::OpenIn(const HeldDirectory& directory, std::string_view name, Mode mode) {
+  if (mode != Mode::Read && mode != Mode::Update) {
+    throw RuntimeError(err::kBadFileMode, {}, 0, "OpenIn: existing files only");
+  }
+  // A name that is more than a name, or not there exactly, is looked up as
+  // Open looks it up.
+  const bool bare = directory.Holds() && !name.empty() && name != "." && name != ".." &&
+                    name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos &&
+                    !IsNullDeviceName(name);
+  if (!bare) return Open(InDirectory(directory.Path(), name), mode);
+  std::string host = directory.hostPath_ + "/";
+  host += name;
+  const int fd = ::openat(directory.fd_, host.c_str() + directory.hostPath_.size() + 1,
+                          O_CLOEXEC | (mode == Mode::Read ? O_RDONLY : O_RDWR));
+  if (fd < 0) {
+    if (errno == ENOENT) return Open(InDirectory(directory.Path(), name), mode);
+    ThrowFromErrno(host);
+  }
+  File file;
+  file.impl_ = std::make_unique<Impl>();
+  file.impl_->fd = fd;
+  file.impl_->hostPath = std::move(host);
+  file.impl_->mode = mode;
+  struct stat st {};
+  if (mode == Mode::Read && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    errno = EISDIR;  // a directory where a file is needed
+    ThrowFromErrno(file.impl_->hostPath);
+  }
   return file;
 }
 
@@ -344,6 +411,14 @@ void File::LockWaiting() {
     result = ::flock(impl_->fd, LOCK_EX);
   } while (result != 0 && errno == EINTR);
   if (result != 0) ThrowFromErrno(impl_->hostPath);
+}
+
+FileIdentity File::Identity() const {
+  if (!impl_) ThrowNotOpen();
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) != 0) ThrowFromErrno(impl_->hostPath);
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      static_cast<long long>(st.st_size)};
 }
 
 long long File::Length() const {

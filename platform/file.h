@@ -17,6 +17,29 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A directory held open, so that the names listed in it are opened by one
+// lookup in it instead of a walk of their whole path.
+class HeldDirectory {
+ public:
+  HeldDirectory() = default;  // holds nothing
+  // `path`: a DOS or native path; throws RuntimeError like CHDIR when it
+  // names no directory.
+  explicit HeldDirectory(std::string_view path);
+  HeldDirectory(HeldDirectory&&) noexcept;
+  HeldDirectory& operator=(HeldDirectory&&) noexcept;
+  ~HeldDirectory();
+
+  bool Holds() const { return fd_ >= 0; }
+  // The path it was opened for, as given.
+  const std::string& Path() const { return path_; }
+
+ private:
+  friend class File;
+  int fd_ = -1;
+  std::string path_;
+  std::string hostPath_;
+};
+
 class File {
  public:
   enum class Mode {
@@ -33,6 +56,9 @@ class File {
   // directory of this program's own whose names need no lookup; fails when
   // a file of that name exists.
   static File CreateNew(const std::string& hostPath);
+  // Open(InDirectory(directory.Path(), name), mode) for Read and Update, with
+  // a name found in `directory` exactly as given looked up there alone.
+  static File OpenIn(const HeldDirectory& directory, std::string_view name, Mode mode);
 
   File();
   File(File&&) noexcept;
@@ -66,6 +92,8 @@ class File {
   void LockWaiting();
 
   long long Length() const;
+  // Which file it is (one look at the open file).
+  FileIdentity Identity() const;
   // Length(), or nullopt once the file's last name is gone (deleted by
   // another program while this one holds it open).
   std::optional<long long> LengthIfNamed() const;

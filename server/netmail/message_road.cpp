@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "platform/clock.h"
 #include "platform/directory_search.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
@@ -80,16 +81,24 @@ std::string LetterHead(const std::string& f, const std::string& u, const std::st
   return x.letter + f + x.from + u + x.to + t;
 }
 
-// A request file is opened for reading and writing where the file allows, so
-// that a request this program could not mark is known before its answer
-// (it is read all the same; marking it then fails as it would have).
-platform::File OpenRequest(const std::string& fileName) {
+// A request file is opened once for reading it and for setting its Received
+// bit afterwards, by its name in the input directory held open. A file this
+// program may not write is read all the same; marking it then fails as it
+// would have. Nothing when no regular file of that name is there (gone
+// since the listing, or a directory now).
+std::optional<platform::File> OpenRequest(const platform::HeldDirectory& input,
+                                          const std::string& fileName) {
   try {
-    return platform::File::Open(fileName, platform::File::Mode::Update);
-  } catch (const platform::RuntimeError& error) {
-    if (error.number() != platform::err::kPermissionDenied) throw;
+    try {
+      return platform::File::OpenIn(input, fileName, platform::File::Mode::Update);
+    } catch (const platform::RuntimeError& error) {
+      if (error.number() != platform::err::kPermissionDenied) throw;
+    }
+    return platform::File::OpenIn(input, fileName, platform::File::Mode::Read);
+  } catch (const platform::RuntimeError&) {
+    if (!platform::IsRegularFile(fileName)) return std::nullopt;
+    throw;
   }
-  return platform::File::Open(fileName, platform::File::Mode::Read);
 }
 
 // A request about to be marked must be one this program may write: if not,
@@ -139,12 +148,12 @@ void MessageRoad::WriteQueueFile() {
   server::WriteQueueFile(run_, out_);
 }
 
-void MessageRoad::Process(std::string& fileName, const std::string& tearline,
+bool MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {
   Letter letter;
   letter.fileName = fileName;
   run_.reason.clear();
-  if (!Accept(letter)) return;
+  if (!Accept(letter)) return false;
   AnswerBatch::Answer answer;
   if (PassDailyLimit(letter, answer) && PassOnceADay(letter, answer)) {
     if (IsQueueMarked(letter.header.subject)) {
@@ -156,22 +165,26 @@ void MessageRoad::Process(std::string& fileName, const std::string& tearline,
     if (!letter.notice) MarkAnswered(letter, answer);
   }
   letter.file.Close();
-  if (answer.replies.empty() && answer.marks.empty() && answer.userLines.empty()) return;
+  if (answer.replies.empty() && answer.marks.empty() && answer.userLines.empty()) return false;
   batch_.Add(std::move(answer));
   if (batch_.Size() >= answersPerCommit_) CommitAnswers();
+  return true;
 }
 
 // Steps 1 to 8: size, name, Received bit, addresses, CheckAddressing.
 bool MessageRoad::Accept(Letter& letter) {
   const auto& t = texts::Texts();
   const std::string& f = letter.fileName;
-  // The one look at the file tells its length and which file it is.
-  const std::optional<platform::FileIdentity> identity = platform::IdentityOf(f);
-  if (!identity || identity->length < kMinRequestSize) return false;
-  letter.identity = *identity;
-  letter.file = OpenRequest(f);
+  if (!input_.Holds()) input_ = platform::HeldDirectory(platform::CurrentDirectory());
+  std::optional<platform::File> opened = OpenRequest(input_, f);
+  if (!opened) return false;
+  letter.file = std::move(*opened);
   platform::File& file = letter.file;
   letter.header = ReadMsgHeader(file);
+  // Shorter than 245 bytes: no byte at offset 244, which the read of the
+  // header has answered.
+  file.Seek(kMinRequestSize - 1);
+  if (file.AtEnd()) return false;
   letter.senderName = NameText(letter.header.fromUserName);
   letter.toName = NameText(letter.header.toUserName);
 
@@ -179,7 +192,7 @@ bool MessageRoad::Accept(Letter& letter) {
   for (std::size_t i = 0; i < settings_.KvName.size() && !matched; ++i) {
     const std::string& entry = settings_.KvName[i];
     if (entry.empty()) continue;  // an unset entry matches nothing
-    matched = settings_.IgnoreCase ? common::UpperAscii(entry) == common::UpperAscii(letter.toName)
+    matched = settings_.IgnoreCase ? common::EqualsIgnoreAsciiCase(entry, letter.toName)
                                    : entry == letter.toName;
     if (matched) letter.kvName = i;
   }
@@ -195,6 +208,8 @@ bool MessageRoad::Accept(Letter& letter) {
     return false;
   }
   ++newSeen_;
+  // Which file it is, for the marks the commit makes on it.
+  letter.identity = file.Identity();
 
   const RequestKludges kludges = ReadKludges(file);
   const bool intlBlank = common::TrimBlanks(kludges.intl).empty();

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/file.h"
 #include "server/config/freq_config.h"
 #include "server/config/settings.h"
 #include "server/netmail/answer_batch.h"
@@ -31,8 +32,12 @@ class MessageRoad {
   MessageRoad(RunState& run, const Settings& settings, Output& out,
               const FreqConfig* freq = nullptr);
 
-  // `fileName` relative to the input directory (the current directory).
-  void Process(std::string& fileName, const std::string& tearline, std::string& origin,
+  // `fileName` relative to the input directory: the current directory when
+  // the first message is processed, for every message of the road.
+  // False when the message was left as it was, with nothing written but
+  // lines of the log (not ours, answered before, refused or put off without
+  // a reply).
+  bool Process(std::string& fileName, const std::string& tearline, std::string& origin,
                std::int32_t& counter);
   // Makes the answers of the messages processed so far permanent.
   void CommitAnswers();
@@ -78,6 +83,7 @@ class MessageRoad {
   AnswerJournal journal_;
   AnswerBatch batch_;
   std::size_t answersPerCommit_;
+  platform::HeldDirectory input_;  // the input directory, held open from the first message
   std::size_t answeredSeen_ = 0;
   std::size_t newSeen_ = 0;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).

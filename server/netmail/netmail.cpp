@@ -37,16 +37,23 @@ void Netmail::CommitAnswers() { impl_->road.CommitAnswers(); }
 void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
                              std::string& origin, std::int32_t& nextMsgNumber) {
   impl_->out.HoldLines();
+  // The lines of a message left as it was may wait for those of the next
+  // one: a run killed before they are out leaves nothing they would tell of,
+  // and the next run writes them again. Thousands of answered requests then
+  // cost a few writes of the log instead of one each.
+  bool changed = false;
   try {
-    impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
+    changed = impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
   } catch (...) {
     // The error ends the run; what was answered before it stays answered.
     impl_->out.Flush();
     impl_->road.CommitAnswers();
     throw;
   }
-  impl_->out.Flush();
+  if (changed) impl_->out.Flush();
 }
+
+void Netmail::FlushLines() { impl_->out.Flush(); }
 
 std::size_t Netmail::AnsweredSeen() const { return impl_->road.AnsweredSeen(); }
 std::size_t Netmail::NewSeen() const { return impl_->road.NewSeen(); }

@@ -40,9 +40,14 @@ class Netmail {
   // directory (the current directory) and may be changed; `tearline` and
   // `origin` as the driver prepares them; `nextMsgNumber` advances with
   // every reply written. Adds what it sends to run.sizeallmsg. When the road
-  // fails, the answers of the messages before it are committed first.
+  // fails, the answers of the messages before it are committed first. The
+  // log lines of a message that changed nothing may stay held until
+  // FlushLines or the lines of a message that did.
   void ProcessMessage(std::string& fileName, const std::string& tearline,
                       std::string& origin, std::int32_t& nextMsgNumber);
+
+  // Writes out the log lines still held.
+  void FlushLines();
 
   // Messages to the robot processed so far that were answered before (the
   // Received bit set), and those that were not.

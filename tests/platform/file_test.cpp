@@ -270,4 +270,51 @@ TEST_F(FileTest, WholeFileHelpers) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
+// A file opened by its name in a held directory is the file Open finds for
+// the whole path: by the name alone when it is there exactly, else by the
+// lookup Open makes (other letter case, the null device, a longer path).
+TEST_F(FileTest, OpenInAHeldDirectoryFindsWhatOpenFinds) {
+  tree_.File("in/12.msg", "twelve");
+  tree_.File("in/Upper.MSG", "upper");
+  tree_.File("in/sub/deep.msg", "deep");
+  const platform::HeldDirectory in("D:\\IN");
+  const struct {
+    const char* name;
+    const char* bytes;   // nullptr: nothing opens
+    const char* host;    // the host path the file reports, under the tree
+    int error;
+  } cases[] = {
+      {"12.msg", "twelve", "in/12.msg", 0},
+      {"upper.msg", "upper", "in/Upper.MSG", 0},
+      {"sub\\deep.msg", "deep", "in/sub/deep.msg", 0},
+      {"nul", "", nullptr, 0},
+      {"gone.msg", nullptr, nullptr, platform::err::kFileNotFound},
+      {"sub", nullptr, nullptr, platform::err::kPathFileAccessError},
+  };
+  for (const auto& c : cases) {
+    for (const File::Mode mode : {File::Mode::Read, File::Mode::Update}) {
+      SCOPED_TRACE(std::string(c.name) + (mode == File::Mode::Read ? " read" : " update"));
+      try {
+        File file = File::OpenIn(in, c.name, mode);
+        ASSERT_NE(c.bytes, nullptr);
+        EXPECT_EQ(file.ReadAll(), c.bytes);
+        if (c.host != nullptr) {
+          EXPECT_EQ(file.HostPath(), tree_.Host(c.host));
+        }
+      } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(c.bytes, nullptr);
+        EXPECT_EQ(e.number(), c.error);
+      }
+    }
+  }
+  // Written through the held directory, read through the path.
+  File file = File::OpenIn(in, "12.msg", File::Mode::Update);
+  file.Seek(3);
+  file.Write("TY");
+  file.Close();
+  EXPECT_EQ(tree_.Read("in/12.msg"), "tweTYe");
+  EXPECT_THROW(File::OpenIn(in, "new.msg", File::Mode::Write), platform::RuntimeError);
+  EXPECT_THROW(platform::HeldDirectory("D:\\IN\\12.msg"), platform::RuntimeError);
+}
+
 }  // namespace
