@@ -13,8 +13,13 @@ namespace {
 LocalTime HostNow() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::tm parts{};
-  ::localtime_r(&now.tv_sec, &parts);
+  // The local time of the last second asked for: a run asks many times a second.
+  static time_t lastSecond = -1;
+  static std::tm parts{};
+  if (now.tv_sec != lastSecond) {
+    ::localtime_r(&now.tv_sec, &parts);
+    lastSecond = now.tv_sec;
+  }
   return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
                    parts.tm_min,         parts.tm_sec,     static_cast<int>(now.tv_nsec / 10000000)};
 }

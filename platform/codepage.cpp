@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -95,11 +96,34 @@ unsigned char UnicodeToCp866(char32_t c) {
 }
 
 std::string Cp866ToUtf8(std::string_view cp866) {
-  std::string out;
-  out.reserve(cp866.size() * 2);
+  // The UTF-8 form of every byte of the upper half (two or three bytes), made once.
+  struct Form {
+    char bytes[4];
+    std::size_t length;
+  };
+  static const std::array<Form, 128> upper = [] {
+    std::array<Form, 128> forms{};
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      std::string form;
+      AppendUtf8(form, kUpperHalf[i]);
+      form.copy(forms[i].bytes, sizeof forms[i].bytes);
+      forms[i].length = form.size();
+    }
+    return forms;
+  }();
+  std::string out(cp866.size() * 3, '\0');  // room for the longest form of every byte
+  char* at = out.data();
   for (const char ch : cp866) {
-    AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(ch)));
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      *at++ = ch;
+    } else {
+      const Form& form = upper[b - 0x80u];
+      std::memcpy(at, form.bytes, 3);  // the unused third byte is overwritten next
+      at += form.length;
+    }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 

@@ -35,14 +35,18 @@ std::string_view BeforeNul(std::string_view field) {
 }  // namespace
 
 MsgHeader ParseMsgHeader(std::string_view bytes) {
-  std::string raw(bytes.substr(0, std::min(bytes.size(), kMsgHeaderSize)));
-  raw.resize(kMsgHeaderSize, '\0');
-  const std::string_view b(raw);
-  MsgHeader h;
-  h.fromUserName = std::string(b.substr(0, kNameFieldSize));
-  h.toUserName = std::string(b.substr(36, kNameFieldSize));
-  h.subject = std::string(b.substr(72, kSubjectFieldSize));
-  h.dateTime = std::string(b.substr(144, kDateFieldSize));
+  std::string padded;
+  if (bytes.size() < kMsgHeaderSize) {
+    padded.assign(bytes);
+    padded.resize(kMsgHeaderSize, '\0');
+    bytes = padded;
+  }
+  const std::string_view b = bytes;
+  MsgHeader h;  // its text fields already have their widths: filled in place
+  h.fromUserName.assign(b.substr(0, kNameFieldSize));
+  h.toUserName.assign(b.substr(36, kNameFieldSize));
+  h.subject.assign(b.substr(72, kSubjectFieldSize));
+  h.dateTime.assign(b.substr(144, kDateFieldSize));
   h.timesRead = WordAt(b, 164);
   h.destNode = WordAt(b, 166);
   h.origNode = WordAt(b, 168);
