@@ -13,6 +13,13 @@ kelvor.que, kelvor.usr and the temporary directory; and the exit codes and
 standard output. A speed change must leave all of them as they were. The
 new build runs twice: once on a fresh home, once more on a home where a run
 left its area listings (kelvor.idx, which is not compared: it is a cache).
+
+--descending copies the requests into the netmail directory from the highest
+number down. On tmpfs, which lists a directory newest name first, a build
+that takes the messages in the directory's own order then meets them in
+ascending number, as a build that sorts them does: so the two compare file
+by file. (Give a --work on tmpfs whose files/, faq/, templates/ and
+requests/ may be links to the benchmark home.)
 """
 import argparse
 import os
@@ -46,10 +53,12 @@ def snapshot(home):
     return files
 
 
-def run(work, kelvor, name, dirs, names, after_a_run=False):
-    home = rb.make_server_home(work, name, dirs)
+def run(work, kelvor, name, dirs, names, after_a_run=False, stored=None, tree="FILES"):
+    """Exit code, standard output and the files left by a run on a fresh home
+    (a second run when `after_a_run`)."""
+    home = rb.make_server_home(work, name, dirs, tree)
     for _ in range(2 if after_a_run else 1):
-        rb.reset_server_home(home, os.path.join(work, "requests"), names)
+        rb.reset_server_home(home, os.path.join(work, "requests"), names, stored)
         r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home, True),
                            cwd=home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return r.returncode, FREE_MEMORY.sub(rb"\1?", r.stdout), snapshot(home)
@@ -75,15 +84,29 @@ def main():
     p.add_argument("--new", required=True)
     p.add_argument("--requests", type=int, default=3000)
     p.add_argument("--dirs", type=int, default=1000)
+    p.add_argument("--answered", action="store_true",
+                   help="the netmail directory of the benchmark's answered case instead: "
+                        "20,000 requests answered before and 100 new ones")
+    p.add_argument("--million", action="store_true",
+                   help="against the directories of 1000 files each (files1m/)")
+    p.add_argument("--descending", action="store_true",
+                   help="copy the requests from the highest number down (see above)")
     a = p.parse_args()
     work = os.path.abspath(a.work)
-    names = rb.message_names(rb.toss_requests(work))[:a.requests]
+    requests = rb.toss_requests(work)
+    names = rb.message_names(requests)[:a.requests]
+    if a.descending:
+        names.reverse()
+    stored = rb.stored_requests(work, requests, rb.ANSWERED) if a.answered else None
+    tree = "FILES1M" if a.million else "FILES"
+    if stored:
+        names = rb.message_names(stored)
     # The same home for both: its path shows in the log.
-    old = run(work, a.old, "home-compare", a.dirs, names)
+    old = run(work, a.old, "home-compare", a.dirs, names, stored=stored, tree=tree)
     replies = sum(1 for rel in old[2] if rel.startswith(os.path.join("netmail", "out")))
     failed = 0
     for label, after_a_run in (("new build", False), ("new build after a run", True)):
-        new = run(work, a.new, "home-compare", a.dirs, names, after_a_run)
+        new = run(work, a.new, "home-compare", a.dirs, names, after_a_run, stored, tree)
         problems = differences(old, new)
         print("%s: %d requests, %d directories: %d files compared (%d replies), %s"
               % (label, len(names), a.dirs, len(old[2]), replies,

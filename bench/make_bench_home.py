@@ -6,6 +6,11 @@
 WORK receives (drive K: of the server is mapped to WORK):
 
   files/dNNNN/      file directories of 100 files each, with files.bbs
+  files1m/dNNNN/    the same directories grown to 1000 files each (a million
+                    names): the 100 files above (linked, not copied), 900
+                    empty ones and a files.bbs that lists all 1000, the
+                    first 100 lines as in files/dNNNN (made only with
+                    --million, or later by run_bench.py --cases million)
   faq/tNNN/         topic directories, three topics each (one cut into parts)
   templates/        the reply templates and the FAQ list
   requests.txt      one request a line: from name, from address, to name, subject
@@ -31,6 +36,7 @@ import subprocess
 import sys
 
 FILES_PER_DIR = 100
+MILLION_FILES_PER_DIR = 1000
 TOPIC_DIRS = 100
 HOT_STEP = 100          # every 100th file directory is requested from
 MAX_FILE_KB = 64        # MaxFileSize of the benchmark configuration
@@ -88,6 +94,36 @@ def make_file_dirs(work, dirs, rng):
             if j % 10 == 0:
                 bbs.append(" " * 13 + "(" + sentence(rng, 4) + ")")
         write(os.path.join(base, "files.bbs"), cp866_crlf("\n".join(bbs) + "\n"))
+
+
+def extra_name(d, j):
+    return "g%04d%03d.dat" % (d, j)   # 12 characters, as files.bbs columns take
+
+
+def make_million_dirs(work, dirs=1000):
+    """files1m/dNNNN: each file directory grown to 1000 names. Requests ask
+    only for the 100 original files, which keep their descriptions, so a
+    run against this tree answers exactly as one against files/."""
+    done = os.path.join(work, "files1m", ".complete")
+    if os.path.exists(done):
+        return
+    for d in range(1, dirs + 1):
+        source = os.path.join(work, "files", "d%04d" % d)
+        base = os.path.join(work, "files1m", "d%04d" % d)
+        os.makedirs(base, exist_ok=True)
+        for name in os.listdir(source):
+            if name != "files.bbs" and not os.path.exists(os.path.join(base, name)):
+                os.link(os.path.join(source, name), os.path.join(base, name))
+        with open(os.path.join(source, "files.bbs"), "rb") as f:
+            bbs = f.read()
+        extra = []
+        for j in range(FILES_PER_DIR, MILLION_FILES_PER_DIR):
+            name = extra_name(d, j)
+            os.close(os.open(os.path.join(base, name), os.O_CREAT | os.O_WRONLY, 0o644))
+            extra.append("%-12s %s" % (name, "дополнительный файл %d" % j))
+        write(os.path.join(base, "files.bbs"), bbs + cp866_crlf("\n".join(extra) + "\n"))
+    with open(done, "w"):
+        pass
 
 
 def topic_name(t, k):
@@ -181,6 +217,8 @@ def main():
     p.add_argument("--requests", type=int, default=3000)
     p.add_argument("--dirs", type=int, default=1000)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--million", action="store_true",
+                   help="also grow the file directories to 1000 files (files1m/)")
     a = p.parse_args()
     rng = random.Random(a.seed)
     os.makedirs(a.work, exist_ok=True)
@@ -192,6 +230,8 @@ def main():
         for r in requests:
             f.write("\t".join(r) + "\n")
     write_packets(a.work, requests)
+    if a.million:
+        make_million_dirs(a.work, a.dirs)
     print("home written to %s: %d file directories, %d topic directories, %d requests"
           % (a.work, a.dirs, TOPIC_DIRS, len(requests)), file=sys.stderr)
 

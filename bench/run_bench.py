@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Measures the Kelvor server on a large home and prints a table.
 
-    run_bench.py --work DIR --kelvor PATH [--runs 5] [--callgrind]
+    run_bench.py --work DIR --kelvor PATH [--runs 5] [--callgrind] [--syscalls]
+                 [--cases scale,answered,million]
 
 DIR holds the home made by make_bench_home.py. Every case runs --runs times,
 the cases interleaved so that a change of machine load hits them alike; the
 table gives the median wall time and the peak memory (maximum resident set
 size reported by /usr/bin/time -v).
 
-Cases:
+Cases (--cases chooses the groups; scale alone by default):
+scale:
   kelvor    3000 requests against 1000 file directories (the scale run),
             against 10 and 100 directories, and 300 and 1000 requests
             against 1000 directories (growth); each after a run of its own
@@ -20,6 +22,14 @@ Cases:
             netmail directory (the tosser writes as many message files as
             the server reads);
   copy      a plain copy of the 3000 request files (the I/O floor).
+answered:
+  20,000 requests already answered (Received bit set, as a run with
+            KillProcessed=no leaves them) plus 100 new ones, against the same
+            100 new ones alone, 1000 directories; both leave the same replies;
+million:
+  the 3000 requests against 1000 directories of 1000 files each (a million
+            names), a later run and a first run, against the same home of 100
+            files per directory (a later run and a first run).
 
 After the runs the replies of the scale run are checked: a sample of its
 requests is processed again alone in a small run, and the replies (apart from
@@ -125,14 +135,14 @@ def fresh_dir(path):
     os.makedirs(path)
 
 
-def make_server_home(work, name, dirs):
+def make_server_home(work, name, dirs, tree="FILES"):
     home = os.path.join(work, name)
     fresh_dir(home)
     for sub in ("netmail/in", "netmail/out", "netmail/queue", "temp"):
         os.makedirs(os.path.join(home, sub))
     for t in os.listdir(os.path.join(work, "templates")):
         shutil.copy(os.path.join(work, "templates", t), home)
-    filepaths = "\n".join("FilePath=K:\\FILES\\D%04d 'Область %d'" % (d, d)
+    filepaths = "\n".join("FilePath=K:\\%s\\D%04d 'Область %d'" % (tree, d, d)
                           for d in chosen_dirs(dirs))
     topicpaths = "\n".join("TopicPath=K:\\FAQ\\T%03d 'Темы %d'" % (t, t) for t in range(1, 101))
     cfg = CONFIG.format(home=name.upper(), filepaths=filepaths, topicpaths=topicpaths)
@@ -141,16 +151,47 @@ def make_server_home(work, name, dirs):
     return home
 
 
-def reset_server_home(home, requests, names):
-    """Empty netmail directories and logs; `names` of `requests` copied in."""
+def reset_server_home(home, requests, names, stored=None):
+    """Empty netmail directories and logs; `names` of `requests` copied in,
+    or the whole directory `stored` copied as the netmail directory."""
     for sub in ("netmail/in", "netmail/out", "netmail/queue", "temp"):
         fresh_dir(os.path.join(home, sub))
     for f in ("kelvor.log", "kelvor.bak", "kelvor.sta", "kelvor.que", "kelvor.usr"):
         if os.path.exists(os.path.join(home, f)):
             os.remove(os.path.join(home, f))
     dest = os.path.join(home, "netmail", "in")
+    if stored is not None:
+        subprocess.run(["cp", "-a", stored + "/.", dest], check=True)
+        return
     for n in names:
         shutil.copyfile(os.path.join(requests, n), os.path.join(dest, n))
+
+
+RECEIVED = 4
+ANSWERED, NEW = 20000, 100
+
+
+def stored_requests(work, requests, answered):
+    """A netmail directory (made once): `answered` requests marked Received,
+    numbered 1 up, as runs with KillProcessed=no leave them (the 3000 tossed
+    requests over and over), then the first NEW requests unmarked, numbered
+    on from 20001 whatever `answered` is, so both cases number alike."""
+    path = os.path.join(work, "stored-%d" % answered)
+    if os.path.isdir(path):
+        return path
+    names = message_names(requests)
+    os.makedirs(path + ".tmp", exist_ok=True)
+    for k in range(answered):
+        with open(os.path.join(requests, names[k % len(names)]), "rb") as f:
+            data = bytearray(f.read())
+        data[186] |= RECEIVED
+        with open(os.path.join(path + ".tmp", "%d.msg" % (k + 1)), "wb") as f:
+            f.write(data)
+    for k in range(NEW):
+        shutil.copyfile(os.path.join(requests, names[k]),
+                        os.path.join(path + ".tmp", "%d.msg" % (ANSWERED + k + 1)))
+    os.rename(path + ".tmp", path)
+    return path
 
 
 def make_crashmail_home(work):
@@ -227,9 +268,10 @@ def kelvor_env(work, home, fixed_clock=False):
 
 
 class Case:
-    def __init__(self, label, prepare, cmd, env=None, cwd=None, codes=(0, 1)):
+    def __init__(self, label, prepare, cmd, env=None, cwd=None, codes=(0, 1), profiled=False):
         self.label, self.prepare, self.cmd, self.env, self.cwd = label, prepare, cmd, env, cwd
         self.codes = codes
+        self.profiled = profiled  # counted by --callgrind and --syscalls
         self.walls, self.cpus, self.rss = [], [], []
 
     def run(self):
@@ -248,17 +290,18 @@ class Case:
         return statistics.median(self.cpus)
 
 
-def kelvor_case(work, kelvor, label, home_name, dirs, requests, count):
-    home = make_server_home(work, home_name, dirs)
+def kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES",
+                stored=None):
+    home = make_server_home(work, home_name, dirs, tree)
     names = message_names(requests)[:count]
-    return Case(label, lambda: reset_server_home(home, requests, names), [kelvor],
+    return Case(label, lambda: reset_server_home(home, requests, names, stored), [kelvor],
                 env=kelvor_env(work, home), cwd=home)
 
 
-def first_run_case(work, kelvor, label, home_name, dirs, requests, count):
+def first_run_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES"):
     """A run without the listings an earlier run kept (kelvor.idx): what the
     first run on a home, or one after every area changed, costs."""
-    case = kelvor_case(work, kelvor, label, home_name, dirs, requests, count)
+    case = kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree)
     reset = case.prepare
 
     def prepare():
@@ -351,7 +394,7 @@ def check_sample(work, kelvor, requests, big_home, sample_every):
 
 def callgrind_instructions(work, kelvor, case):
     case.prepare()
-    out = os.path.join(work, "callgrind.out")
+    out = os.path.join(work, "callgrind.out." + re.sub(r"[^a-z0-9]+", "-", case.label.lower()))
     r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, kelvor],
                        env=case.env, cwd=case.cwd, stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, text=True)
@@ -375,25 +418,10 @@ def system_calls(kelvor, case):
     return counts
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--work", required=True)
-    p.add_argument("--kelvor", required=True)
-    p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--callgrind", action="store_true",
-                   help="also count the instructions of one scale run (slow)")
-    p.add_argument("--compare-with", metavar="OTHER_KELVOR",
-                   help="also time another build on the scale run, interleaved (before/after)")
-    p.add_argument("--syscalls", action="store_true",
-                   help="also count the system calls of one scale run (strace)")
-    p.add_argument("--sample-every", type=int, default=60)
-    a = p.parse_args()
-    work, kelvor = os.path.abspath(a.work), os.path.abspath(a.kelvor)
-
-    requests = toss_requests(work)
-    total = len(message_names(requests))
+def scale_cases(work, kelvor, requests, total, other):
     scale = kelvor_case(work, kelvor, "kelvor %d requests, 1000 dirs" % total, "home-1000",
                         1000, requests, total)
+    scale.profiled = True
     cases = [
         scale,
         crashmail_case(work),
@@ -411,10 +439,98 @@ def main():
         first_run_case(work, kelvor, "first run: %d requests, 10 dirs" % total,
                        "home-first-10", 10, requests, total),
     ]
-    if a.compare_with:
-        cases.append(kelvor_case(work, os.path.abspath(a.compare_with),
-                                 "other build: %d requests, 1000 dirs" % total, "home-other",
-                                 1000, requests, total))
+    if other:
+        cases.append(kelvor_case(work, other, "other build: %d requests, 1000 dirs" % total,
+                                 "home-other", 1000, requests, total))
+    k10, first, first10 = cases[3], cases[7], cases[8]
+    ratios = [("kelvor / crashmail toss", scale, cases[1], "goal at most 2"),
+              ("kelvor / copy", scale, cases[2], ""),
+              ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2"),
+              ("first run / crashmail toss", first, cases[1], ""),
+              ("first run: 1000 dirs / 10 dirs", first, first10, "")]
+    if other:
+        ratios.append(("this build / other build", scale, cases[-1], ""))
+    memory = [("scale run", scale, 32)]
+    return cases, ratios, memory
+
+
+def answered_cases(work, kelvor, requests, other):
+    label = "%d answered + %d new, 1000 dirs" % (ANSWERED, NEW)
+    both = kelvor_case(work, kelvor, label, "home-answered", 1000, requests, 0,
+                       stored=stored_requests(work, requests, ANSWERED))
+    alone = kelvor_case(work, kelvor, "the %d new alone, 1000 dirs" % NEW, "home-new", 1000,
+                        requests, 0, stored=stored_requests(work, requests, 0))
+    both.profiled = alone.profiled = True
+    cases = [both, alone]
+    ratios = [("%d answered + %d new / %d new alone" % (ANSWERED, NEW, NEW), both, alone,
+               "goal at most 1.5")]
+    if other:
+        cases.append(kelvor_case(work, other, "other build: " + label, "home-answered-other",
+                                 1000, requests, 0,
+                                 stored=stored_requests(work, requests, ANSWERED)))
+        ratios.append(("this build / other build", both, cases[-1], ""))
+    return cases, ratios, []
+
+
+def million_cases(work, kelvor, requests, total, other):
+    import make_bench_home
+    make_bench_home.make_million_dirs(work)
+    later = kelvor_case(work, kelvor, "1000 dirs x 1000 files, %d requests" % total,
+                        "home-million", 1000, requests, total, tree="FILES1M")
+    first = first_run_case(work, kelvor, "first run: 1000 x 1000 files", "home-million-first",
+                           1000, requests, total, tree="FILES1M")
+    base = kelvor_case(work, kelvor, "1000 dirs x 100 files, %d requests" % total,
+                       "home-hundred", 1000, requests, total)
+    base_first = first_run_case(work, kelvor, "first run: 1000 x 100 files",
+                                "home-hundred-first", 1000, requests, total)
+    later.profiled = first.profiled = True
+    cases = [later, first, base, base_first]
+    ratios = [("1000 x 1000 / 1000 x 100 files", later, base, "goal at most 1.2"),
+              ("first run 1000 x 1000 / later 1000 x 100", first, base, "goal at most 2"),
+              ("first run 1000 x 1000 / first 1000 x 100", first, base_first, "")]
+    if other:
+        cases.append(kelvor_case(work, other, "other build: 1000 x 1000 files",
+                                 "home-million-other", 1000, requests, total, tree="FILES1M"))
+        ratios.append(("this build / other build", later, cases[-1], ""))
+    memory = [("1000 x 1000 later run", later, 48), ("1000 x 1000 first run", first, 48)]
+    return cases, ratios, memory
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--work", required=True)
+    p.add_argument("--kelvor", required=True)
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--cases", default="scale",
+                   help="groups of cases, comma-separated: scale, answered, million")
+    p.add_argument("--callgrind", action="store_true",
+                   help="also count the instructions of one run of the main cases (slow)")
+    p.add_argument("--compare-with", metavar="OTHER_KELVOR",
+                   help="also time another build on the main case of each group, interleaved")
+    p.add_argument("--syscalls", action="store_true",
+                   help="also count the system calls of one run of the main cases (strace)")
+    p.add_argument("--sample-every", type=int, default=60)
+    a = p.parse_args()
+    work, kelvor = os.path.abspath(a.work), os.path.abspath(a.kelvor)
+    other = os.path.abspath(a.compare_with) if a.compare_with else None
+
+    requests = toss_requests(work)
+    total = len(message_names(requests))
+    cases, ratios, memory = [], [], []
+    groups = a.cases.split(",")
+    for group in groups:
+        if group == "scale":
+            made = scale_cases(work, kelvor, requests, total, other)
+        elif group == "answered":
+            made = answered_cases(work, kelvor, requests, other)
+        elif group == "million":
+            made = million_cases(work, kelvor, requests, total, other)
+        else:
+            sys.exit("unknown group of cases: " + group)
+        cases += made[0]
+        ratios += made[1]
+        memory += made[2]
+
     load_before = os.getloadavg()
     for _ in range(a.runs):
         for c in cases:
@@ -423,46 +539,75 @@ def main():
 
     print("machine: %s, %d cores; load average %.2f before, %.2f after"
           % (os.uname().machine, os.cpu_count(), load_before[0], load_after[0]))
-    print("%-38s %9s %7s %7s %9s %8s" % ("case (%d runs)" % a.runs, "median s", "min s",
+    print("%-42s %9s %7s %7s %9s %8s" % ("case (%d runs)" % a.runs, "median s", "min s",
                                          "max s", "cpu s", "peak MB"))
     for c in cases:
-        print("%-38s %9.3f %7.3f %7.3f %9.3f %8.1f" % (c.label, c.median(), min(c.walls),
+        print("%-42s %9.3f %7.3f %7.3f %9.3f %8.1f" % (c.label, c.median(), min(c.walls),
                                                       max(c.walls), c.median_cpu(),
                                                       max(c.rss) / 1024))
-    by = {c.label: c for c in cases}
-    k10 = by["kelvor %d requests, 10 dirs" % total]
-    first = by["first run: %d requests, 1000 dirs" % total]
-    first10 = by["first run: %d requests, 10 dirs" % total]
     print("ratios (wall, median; cpu, median):")
-    for text, top, bottom, goal in (
-            ("kelvor / crashmail toss", scale, cases[1], "goal at most 2"),
-            ("kelvor / copy", scale, cases[2], ""),
-            ("1000 dirs / 10 dirs", scale, k10, "goal at most 1.2"),
-            ("first run / crashmail toss", first, cases[1], ""),
-            ("first run: 1000 dirs / 10 dirs", first, first10, "")) + (
-            (("this build / other build", scale, cases[-1], ""),) if a.compare_with else ()):
-        print("  %-36s %6.2f wall %6.2f cpu   %s" % (text, top.median() / bottom.median(),
+    for text, top, bottom, goal in ratios:
+        print("  %-42s %6.2f wall %6.2f cpu   %s" % (text, top.median() / bottom.median(),
                                                     top.median_cpu() / bottom.median_cpu(), goal))
-    print("peak memory of the scale run:           %6.1f MB (goal at most 32)"
-          % (max(scale.rss) / 1024))
-    if a.callgrind:
-        n = callgrind_instructions(work, kelvor, scale)
-        print("callgrind instructions, scale run:      %s" % ("{:,}".format(n) if n else "?"))
-    if a.syscalls:
-        counts = system_calls(kelvor, scale)
-        main_calls = ("getdents64", "newfstatat", "openat", "read", "pread64", "write",
-                      "pwrite64", "linkat", "rename")
-        print("system calls, scale run: " + ", ".join(
-            "%s %d" % (n, counts[n]) for n in main_calls if n in counts) +
-            ", all %d" % sum(v for n, v in counts.items() if n != "total"))
-    # The scale run once more, on the fixed clock, for the check.
-    scale.prepare()
-    subprocess.run([kelvor], env=kelvor_env(work, scale.cwd, True), cwd=scale.cwd,
-                   stdout=subprocess.DEVNULL)
-    problems = check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
+    for text, case, goal in memory:
+        print("peak memory, %-30s %6.1f MB (goal at most %d)"
+              % (text + ":", max(case.rss) / 1024, goal))
+    for c in cases:
+        if not c.profiled:
+            continue
+        if a.callgrind:
+            n = callgrind_instructions(work, c.cmd[0], c)
+            print("callgrind instructions, %-36s %s" % (c.label + ":", "{:,}".format(n) if n else "?"))
+        if a.syscalls:
+            counts = system_calls(c.cmd[0], c)
+            main_calls = ("getdents64", "newfstatat", "openat", "read", "pread64", "write",
+                          "pwrite64", "linkat", "rename", "close")
+            print("system calls, %s: " % c.label + ", ".join(
+                "%s %d" % (n, counts[n]) for n in main_calls if n in counts) +
+                ", all %d" % sum(v for n, v in counts.items() if n != "total"))
+    problems = []
+    if "scale" in groups:
+        # The scale run once more, on the fixed clock, for the check.
+        scale = cases[0]
+        scale.prepare()
+        subprocess.run([kelvor], env=kelvor_env(work, scale.cwd, True), cwd=scale.cwd,
+                       stdout=subprocess.DEVNULL)
+        problems += check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
+    if "answered" in groups:
+        problems += check_answered(work, kelvor, [c for c in cases if c.profiled][:2])
     for line in problems[:20]:
         print("  " + line)
     return 1 if problems else 0
+
+
+def check_answered(work, kelvor, pair):
+    """The new requests get the same replies whether the answered ones are
+    there or not, and the answered ones are left as they were."""
+    outs = []
+    for case in pair:
+        case.prepare()
+        subprocess.run([kelvor], env=kelvor_env(work, case.cwd, True), cwd=case.cwd,
+                       stdout=subprocess.DEVNULL)
+        out = os.path.join(case.cwd, "netmail", "out")
+        outs.append({n: open(os.path.join(out, n), "rb").read() for n in os.listdir(out)})
+    problems = []
+    if set(outs[0]) != set(outs[1]):
+        problems.append("the replies are named differently")
+    masked = [{n: re.sub(rb"\x01MSGID: [^\r]*\r", b"", d) for n, d in o.items()} for o in outs]
+    problems += ["%s differs" % n for n in sorted(set(outs[0]) & set(outs[1]))
+                 if masked[0][n] != masked[1][n]]
+    stored = stored_requests(work, None, ANSWERED)
+    in_dir = os.path.join(pair[0].cwd, "netmail", "in")
+    changed = sum(1 for n in os.listdir(stored)
+                  if n.split(".")[0].isdigit() and int(n.split(".")[0]) <= ANSWERED and
+                  open(os.path.join(stored, n), "rb").read() !=
+                  open(os.path.join(in_dir, n), "rb").read())
+    if changed:
+        problems.append("%d answered requests were changed" % changed)
+    print("check: %d answered + %d new against %d new alone: %d replies each, %s"
+          % (ANSWERED, NEW, NEW, len(outs[1]), "same" if not problems else
+             "%d DIFFERENCES" % len(problems)))
+    return problems
 
 
 if __name__ == "__main__":
