@@ -99,6 +99,14 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 void Search(std::string_view pattern, SearchKind kind, bool& typesListed,
             const std::function<bool(std::string_view)>& take);
 
+void SearchAll(std::string_view pattern, SearchKind kind, bool& typesListed,
+               const std::function<void(std::string_view)>& take) {
+  Search(pattern, kind, typesListed, [&](std::string_view name) {
+    take(name);
+    return true;
+  });
+}
+
 std::vector<std::string> Collect(std::string_view pattern, SearchKind kind, std::size_t limit,
                                  bool& typesListed) {
   std::vector<std::string> names;
@@ -142,15 +150,13 @@ std::vector<std::string> SearchDirectory(std::string_view pattern, SearchKind ki
 void ForEachFound(std::string_view pattern, SearchKind kind,
                   const std::function<void(std::string_view)>& take) {
   bool typesListed = true;
-  Search(pattern, kind, typesListed, [&](std::string_view name) {
-    take(name);
-    return true;
-  });
+  SearchAll(pattern, kind, typesListed, take);
 }
 
-std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed) {
+void ForEachRegularFile(std::string_view directory, bool& typesListed,
+                        const std::function<void(std::string_view)>& take) {
   typesListed = true;
-  return Collect(InDirectory(directory, ""), SearchKind::Files, SIZE_MAX, typesListed);
+  SearchAll(InDirectory(directory, ""), SearchKind::Files, typesListed, take);
 }
 
 namespace {

@@ -30,10 +30,12 @@ void ForEachFound(std::string_view pattern, SearchKind kind,
                   const std::function<void(std::string_view)>& take);
 
 // The regular files of `directory` as SearchDirectory gives them for
-// `directory` + "\*". `typesListed` tells whether the listing itself gave
-// every entry's type (false when a link or an entry of unknown type had to
-// be looked up, whose target may change without the directory changing).
-std::vector<std::string> ListRegularFiles(std::string_view directory, bool& typesListed);
+// `directory` + "\*", handed to `take` one by one. `typesListed` tells
+// whether the listing itself gave every entry's type (false when a link or
+// an entry of unknown type had to be looked up, whose target may change
+// without the directory changing).
+void ForEachRegularFile(std::string_view directory, bool& typesListed,
+                        const std::function<void(std::string_view)>& take);
 
 // Case-insensitive DOS wildcard match of one name against one pattern.
 bool WildcardMatch(std::string_view pattern, std::string_view name);

@@ -19,7 +19,10 @@ struct DirectoryStamp {
 };
 
 // The stamp of an existing directory (DOS or native path); nullopt otherwise.
-std::optional<DirectoryStamp> StampDirectory(std::string_view directory);
+// `size`, when given, receives the size the host gives the directory itself,
+// which bounds the length of the names it holds.
+std::optional<DirectoryStamp> StampDirectory(std::string_view directory,
+                                             std::uint64_t* size = nullptr);
 
 // True when the stamp's time lies at least `seconds` before the host's
 // clock. Change times are coarse (a clock tick of the kernel), so a change

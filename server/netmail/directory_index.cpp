@@ -2,15 +2,14 @@
 #include "server/netmail/directory_index.h"
 
 #include <algorithm>
-#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "common/text.h"
 #include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/directory_stamp.h"
 #include "platform/runtime_error.h"
-#include "server/netmail/listing_cache.h"
 
 namespace server {
 namespace {
@@ -19,9 +18,26 @@ bool HasWildcard(std::string_view word) {
   return word.find_first_of("*?") != std::string_view::npos;
 }
 
-char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// The stamp of a configured directory; an empty one (no host path) when it
+// does not exist. `size` grows by the size of the directory itself.
+platform::DirectoryStamp StampOf(const std::string& directory, std::size_t& size) {
+  std::uint64_t bytes = 0;
+  platform::DirectoryStamp stamp =
+      platform::StampDirectory(directory, &bytes).value_or(platform::DirectoryStamp{});
+  size += static_cast<std::size_t>(bytes);
+  return stamp;
+}
 
-std::size_t HashOf(std::string_view lowerName) { return std::hash<std::string_view>{}(lowerName); }
+// True when the kept index holds exactly these directories, each trusted
+// and as it was.
+bool StillHolds(const IndexImage& kept, const std::vector<platform::DirectoryStamp>& stamps) {
+  if (kept.Directories() != stamps.size()) return false;
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    const IndexedDirectory d = kept.Directory(i);
+    if (!d.trusted || !(d.stamp == stamps[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -37,105 +53,108 @@ bool DirectoryIndex::IsBareName(std::string_view word) {
   return common::IsBareFileName(word);
 }
 
-std::string_view DirectoryIndex::NameAt(std::size_t i) const {
-  return std::string_view(text_).substr(names_[i].offset, names_[i].length);
-}
-
 void DirectoryIndex::Build() {
   built_ = true;
-  ListingCache listings(listingCache_);
-  names_.reserve(listings.StoredNames());
-  text_.reserve(listings.StoredNameBytes());
-  const auto take = [this](std::string_view name) {
-    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-      listedNames_.emplace(static_cast<std::uint32_t>(names_.size()), std::string(name));
-    }
-    const std::size_t start = text_.size();
-    names_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(name.size())});
-    text_.append(name);
-    std::transform(text_.begin() + static_cast<std::ptrdiff_t>(start), text_.end(),
-                   text_.begin() + static_cast<std::ptrdiff_t>(start), LowerAsciiChar);
-  };
+  std::vector<const PathEntry*> entries;
   for (const auto* table : {&settings_.TopicPath, &settings_.FilePath}) {
-    for (const PathEntry& entry : *table) {
-      listings.ForEachName(entry.directory, take, &kept_.emplace_back());
-      end_.push_back(static_cast<std::uint32_t>(names_.size()));
+    for (const PathEntry& entry : *table) entries.push_back(&entry);
+  }
+  std::vector<platform::DirectoryStamp> stamps;
+  stamps.reserve(entries.size());
+  std::size_t directoryBytes = 0;
+  for (const PathEntry* entry : entries) {
+    stamps.push_back(StampOf(entry->directory, directoryBytes));
+  }
+
+  bool existed = false;
+  std::optional<IndexImage> kept;
+  if (!listingCache_.empty()) {
+    existed = platform::IsRegularFile(listingCache_);
+    if (existed) kept_ = platform::MappedFile::Open(listingCache_);
+    if (kept_) kept = IndexImage::Read(kept_->Bytes());
+  }
+  if (kept && StillHolds(*kept, stamps)) {
+    image_ = *kept;
+    return;
+  }
+
+  // The directories of the kept index whose names still serve, by host path.
+  std::unordered_map<std::string_view, std::size_t> reusable;
+  std::vector<IndexedDirectory> keptDirectories;
+  if (kept) {
+    keptDirectories.reserve(kept->Directories());
+    for (std::size_t i = 0; i < kept->Directories(); ++i) {
+      const IndexedDirectory& directory = keptDirectories.emplace_back(kept->Directory(i));
+      if (directory.trusted) reusable.emplace(directory.stamp.hostPath, i);
     }
   }
-  listings.Save();
-  BuildTable();
-}
-
-void DirectoryIndex::BuildTable() {
-  std::size_t size = 16;
-  while (size < names_.size() * 2) size *= 2;
-  table_.assign(size, 0);
-  const std::size_t mask = size - 1;
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    const std::string_view name = NameAt(i);
-    for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
-      if (table_[slot] == 0) {
-        table_[slot] = static_cast<std::uint32_t>(i + 1);
-        break;
-      }
-      if (NameAt(table_[slot] - 1) == name) break;  // an earlier directory holds it
+  // A directory's own size bounds the names in it, and with them their
+  // room in the table.
+  const std::size_t keptBytes = kept_ ? kept_->Bytes().size() : 0;
+  IndexBuilder builder(entries.size(), std::max(keptBytes, directoryBytes) * 3 / 2);
+  bool anyTrusted = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    IndexedDirectory directory{stamps[i], false};
+    const auto found = reusable.find(stamps[i].hostPath);
+    if (found != reusable.end() && keptDirectories[found->second].stamp == stamps[i]) {
+      builder.AddStoredNames(kept->NamesOf(found->second));
+      directory.trusted = true;
+    } else {
+      bool typesListed = true;
+      bool whole = true;
+      platform::ForEachRegularFile(entries[i]->directory, typesListed, [&](std::string_view name) {
+        whole = builder.AddName(name) && whole;
+      });
+      // A listing made just after a change, or one that had to follow links
+      // (whose targets change without the directory changing), is made again
+      // next time. The stamp was taken before the listing: a change during it
+      // shows next time. A directory that does not exist has nothing to list
+      // until its stamp shows it.
+      directory.trusted = stamps[i].hostPath.empty() ||
+                          (whole && typesListed && platform::ChangedLongAgo(stamps[i]));
     }
+    anyTrusted = anyTrusted || directory.trusted;
+    builder.EndDirectory(directory);
   }
-}
-
-std::size_t DirectoryIndex::FindExact(std::string_view lowerWord) const {
-  if (table_.empty()) return names_.size();
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t slot = HashOf(lowerWord) & mask;; slot = (slot + 1) & mask) {
-    if (table_[slot] == 0) return names_.size();
-    if (NameAt(table_[slot] - 1) == lowerWord) return table_[slot] - 1;
+  made_ = builder.Finish();
+  image_ = *IndexImage::Read(made_);
+  // No file is made when nothing in it would serve the next run.
+  if (listingCache_.empty() || (!existed && !anyTrusted)) return;
+  try {
+    platform::WriteFileAtomically(listingCache_, made_);
+  } catch (const platform::RuntimeError&) {
+    // A home that cannot take the file: every run lists the directories.
   }
-}
-
-std::size_t DirectoryIndex::DirectoryOf(std::size_t name) const {
-  return static_cast<std::size_t>(
-      std::upper_bound(end_.begin(), end_.end(), static_cast<std::uint32_t>(name)) -
-      end_.begin());
 }
 
 NameTable::Hit DirectoryIndex::FindFile(std::string_view word) {
   if (!IsBareName(word) || HasWildcard(word)) return {};
-  std::string lower(word);
-  for (char& c : lower) c = LowerAsciiChar(c);
   if (!built_ && !nameTablePath_.empty() && !tableTried_) {
     tableTried_ = true;
     nameTable_ = NameTable::OpenCurrent(nameTablePath_, settings_.FilePath);
   }
-  if (nameTable_) return nameTable_->Find(lower);
+  if (nameTable_) return nameTable_->Find(common::LowerAscii(word));
   if (!built_) {
     Build();
     if (!nameTablePath_.empty()) WriteNameTable();
   }
-  const std::size_t first = FindExact(lower);
-  if (first == names_.size()) return {};
   const std::size_t topics = settings_.TopicPath.size();
-  std::size_t directory = DirectoryOf(first);
-  if (directory < topics) {
-    // The first holder is a topic directory: the file directories come
-    // after every topic name, and are looked through for the name (rare:
-    // a name that is a topic and a file at once).
-    directory = end_.size();
-    const std::size_t start = topics == 0 ? 0 : end_[topics - 1];
-    for (std::size_t name = start; name < names_.size(); ++name) {
-      if (NameAt(name) == lower) {
-        directory = DirectoryOf(name);
+  IndexImage::Hit hit = image_.Find(word);
+  if (hit.directory == image_.Directories()) return {};
+  if (hit.directory < topics) {
+    // The first holder is a topic directory: the file directories are
+    // looked through for the name (rare: a name that is a topic and a file
+    // at once).
+    hit.directory = image_.Directories();
+    for (std::size_t d = topics; d < image_.Directories(); ++d) {
+      if (const std::optional<std::string_view> name = image_.NameIn(d, word)) {
+        hit = {d, *name};
         break;
       }
     }
-    if (directory == end_.size()) return {};
+    if (hit.directory == image_.Directories()) return {};
   }
-  // The name as listed: the first holder in that directory.
-  const std::size_t from = directory == 0 ? 0 : end_[directory - 1];
-  std::size_t name = from;
-  while (name < end_[directory] && NameAt(name) != lower) ++name;
-  const auto listed = listedNames_.find(static_cast<std::uint32_t>(name));
-  return {static_cast<int>(directory - topics) + 1,
-          listed == listedNames_.end() ? lower : listed->second};
+  return {static_cast<int>(hit.directory - topics) + 1, std::string(hit.name)};
 }
 
 void DirectoryIndex::DropNameTable() {
@@ -144,21 +163,16 @@ void DirectoryIndex::DropNameTable() {
 }
 
 // The table is made only when every file directory's listing is one that
-// kelvor.idx keeps (or the directory does not exist): a listing it would
-// not trust (made just after a change, or through links) is not trusted here.
+// kelvor.idx trusts (or the directory does not exist).
 void DirectoryIndex::WriteNameTable() {
   const std::size_t topics = settings_.TopicPath.size();
   std::vector<NameTable::Directory> directories(settings_.FilePath.size());
   for (std::size_t i = 0; i < directories.size(); ++i) {
-    const std::size_t d = topics + i;
-    directories[i].stamp = kept_[d];
-    if (!kept_[d] && platform::StampDirectory(settings_.FilePath[i].directory)) return;
-    const std::size_t from = d == 0 ? 0 : end_[d - 1];
-    for (std::size_t name = from; name < end_[d]; ++name) {
-      const auto listed = listedNames_.find(static_cast<std::uint32_t>(name));
-      directories[i].names.push_back(listed == listedNames_.end() ? NameAt(name)
-                                                                  : std::string_view(listed->second));
-    }
+    const IndexedDirectory d = image_.Directory(topics + i);
+    if (!d.trusted) return;
+    if (!d.stamp.hostPath.empty()) directories[i].stamp = d.stamp;
+    ForEachName(image_.NamesOf(topics + i),
+                [&](std::string_view name) { directories[i].names.push_back(name); });
   }
   try {
     platform::WriteFileAtomically(nameTablePath_, NameTable::Make(settings_.FilePath, directories));
@@ -172,39 +186,23 @@ void DirectoryIndex::ForEachFileMatch(
   if (!IsBareName(pattern)) return;
   if (!built_) Build();
   const std::size_t topics = settings_.TopicPath.size();
-  std::unordered_set<std::string_view> given;
-  std::size_t name = topics == 0 ? 0 : end_[topics - 1];
-  for (std::size_t i = topics; i < end_.size(); ++i) {
-    for (; name < end_[i]; ++name) {
-      const std::string_view text = NameAt(name);
-      if (!platform::WildcardMatch(pattern, text) || !given.insert(text).second) continue;
-      if (!take(static_cast<int>(i - topics) + 1, text)) return;
-    }
+  std::unordered_set<std::string> given;
+  bool more = true;
+  for (std::size_t d = topics; d < image_.Directories() && more; ++d) {
+    ForEachName(image_.NamesOf(d), [&](std::string_view name) {
+      if (!more || !platform::WildcardMatch(pattern, name)) return;
+      std::string lower = common::LowerAscii(name);
+      if (!given.insert(lower).second) return;
+      more = take(static_cast<int>(d - topics) + 1, lower);
+    });
   }
 }
 
 IndexHit DirectoryIndex::Find(std::string_view word) {
   if (!IsBareName(word)) return {};
   if (!built_) Build();
-  std::size_t position = end_.size();
-  if (HasWildcard(word)) {
-    std::size_t name = 0;
-    for (std::size_t i = 0; i < end_.size() && position == end_.size(); ++i) {
-      for (; name < end_[i]; ++name) {
-        if (platform::WildcardMatch(word, NameAt(name))) {
-          position = i;
-          break;
-        }
-      }
-      name = end_[i];
-    }
-  } else {
-    std::string lower(word);
-    for (char& c : lower) c = LowerAsciiChar(c);
-    const std::size_t name = FindExact(lower);
-    if (name < names_.size()) position = DirectoryOf(name);
-  }
-  if (position == end_.size()) return {};
+  const std::size_t position = HasWildcard(word) ? image_.FindMatch(word) : image_.Find(word).directory;
+  if (position == image_.Directories()) return {};
   const std::size_t topics = settings_.TopicPath.size();
   if (position < topics) return {RequestKind::Topic, static_cast<int>(position) + 1};
   return {RequestKind::File, static_cast<int>(position - topics) + 1};

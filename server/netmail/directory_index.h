@@ -1,19 +1,19 @@
 #pragma once
-// The names in the topic and file directories, listed once per run (on the
+// The names in the topic and file directories, indexed once per run (on the
 // first lookup) so that a run with thousands of requests and directories does
-// not test every path one by one. A lookup gives exactly what a walk over the
+// not test every path one by one; the index is kept in kelvor.idx and used as
+// it is by the next run while no directory changed (see index_file.h). A lookup gives exactly what a walk over the
 // directories in table order (topic directories first, then file
 // directories) testing each path for a regular file would give.
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/directory_stamp.h"
+#include "platform/file.h"
 #include "server/config/settings.h"
+#include "server/netmail/index_file.h"
 #include "server/netmail/name_table.h"
 
 namespace server {
@@ -28,8 +28,8 @@ struct IndexHit {
 class DirectoryIndex {
  public:
   // Keeps references to the tables; nothing is read until the first Find.
-  // `listingCache`: the file that keeps the directories' listings between
-  // runs (see ListingCache); empty lists every directory. `nameTable`: the
+  // `listingCache`: the file that keeps the index between runs (kelvor.idx,
+  // see index_file.h); empty lists every directory. `nameTable`: the
   // table of the file directories' names (see NameTable) that FindFile
   // answers from while it is current, and that is written anew when it is
   // not; empty keeps none (a run of many lookups arranges every name once
@@ -67,20 +67,8 @@ class DirectoryIndex {
   static bool IsBareName(std::string_view word);
 
  private:
-  // A name in `text_`.
-  struct Name {
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
-
   void Build();
-  void BuildTable();
   void WriteNameTable();
-  std::string_view NameAt(std::size_t i) const;
-  std::size_t DirectoryOf(std::size_t name) const;
-  // The position in names_ of the first name equal to `lowerWord`, or
-  // names_.size().
-  std::size_t FindExact(std::string_view lowerWord) const;
 
   const Settings& settings_;
   std::string listingCache_;
@@ -88,23 +76,11 @@ class DirectoryIndex {
   bool tableTried_ = false;
   std::optional<NameTable> nameTable_;
   bool built_ = false;
-  // The names listed with capitals, by their place in names_ (few: most
-  // names are small letters on disk).
-  std::unordered_map<std::uint32_t, std::string> listedNames_;
-  // For each directory (topic entries first): the stamp under which its
-  // listing is kept, nullopt when it is not kept (or the directory is missing).
-  std::vector<std::optional<platform::DirectoryStamp>> kept_;
-  // Every name, lower case, one after another: a hundred thousand names
-  // make a few large blocks instead of a hundred thousand small ones.
-  std::string text_;
-  // The regular-file names of every directory in table order (topic
-  // entries first), each directory's in its listing order.
-  std::vector<Name> names_;
-  // names_[end_[i - 1] .. end_[i]) belong to directory i.
-  std::vector<std::uint32_t> end_;
-  // Open addressing over the names: 0 is an empty slot, n the first holder
-  // names_[n - 1] of a name.
-  std::vector<std::uint32_t> table_;
+  // The index: the kept file as it is when every directory is as it says,
+  // else a block made by this run (and written for the next one).
+  std::optional<platform::MappedFile> kept_;
+  std::string made_;
+  IndexImage image_;
 };
 
 }  // namespace server

@@ -317,4 +317,24 @@ TEST_F(FileTest, OpenInAHeldDirectoryFindsWhatOpenFinds) {
   EXPECT_THROW(platform::HeldDirectory("D:\\IN\\12.msg"), platform::RuntimeError);
 }
 
+// A mapped file shows its bytes; what is no regular file, or cannot be found,
+// maps nothing. The mapping keeps the file it was made of when a new one is
+// renamed over it.
+TEST_F(FileTest, MappedFilesShowTheirBytes) {
+  tree_.File("kept.idx", "kept bytes");
+  tree_.File("empty.idx", "");
+  tree_.Dir("adir");
+  const std::optional<platform::MappedFile> kept = platform::MappedFile::Open("D:\\KEPT.IDX");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->Bytes(), "kept bytes");
+  ASSERT_TRUE(platform::MappedFile::Open("D:\\empty.idx").has_value());
+  EXPECT_TRUE(platform::MappedFile::Open("D:\\empty.idx")->Bytes().empty());
+  for (const char* path : {"D:\\missing.idx", "D:\\adir", "Q:\\x.idx"}) {
+    EXPECT_FALSE(platform::MappedFile::Open(path).has_value()) << path;
+  }
+  platform::WriteFileAtomically("D:\\kept.idx", "new bytes, longer");
+  EXPECT_EQ(kept->Bytes(), "kept bytes");
+  EXPECT_EQ(platform::MappedFile::Open("D:\\kept.idx")->Bytes(), "new bytes, longer");
+}
+
 }  // namespace

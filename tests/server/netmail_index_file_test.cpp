@@ -1,6 +1,7 @@
-// The listings of the topic and file directories kept between runs: the
-// next run's index answers as a fresh listing would, a directory that
-// changed is listed again, and the file is never more than an aid.
+// The index of the topic and file directories kept between runs (kelvor.idx):
+// the next run's index answers as a fresh listing would, a directory that
+// changed is listed again while the others' names are taken from the file,
+// and the file is never more than an aid.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "server/netmail/directory_index.h"
-#include "server/netmail/listing_cache.h"
+#include "server/netmail/index_file.h"
 #include "tests/server/netmail_message_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using server::RequestKind;
 
-class ListingCacheTest : public netmail_test::NetmailFixture {
+class IndexFileTest : public netmail_test::NetmailFixture {
  protected:
   void SetUp() override {
     NetmailFixture::SetUp();
@@ -48,7 +49,7 @@ class ListingCacheTest : public netmail_test::NetmailFixture {
   bool Finds(const std::string& word) { return Answers({word})[0].kind != RequestKind::NotFound; }
 };
 
-TEST_F(ListingCacheTest, KeptListingsAnswerAsFreshOnes) {
+TEST_F(IndexFileTest, KeptListingsAnswerAsFreshOnes) {
   const std::vector<std::string> words = {"modem.faq", "readme.txt", "README.TXT", "other.zip",
                                           "*.zip", "read?e.txt", "nothing"};
   std::vector<server::IndexHit> fresh;
@@ -66,7 +67,7 @@ TEST_F(ListingCacheTest, KeptListingsAnswerAsFreshOnes) {
   }
 }
 
-TEST_F(ListingCacheTest, AChangedDirectoryIsListedAgain) {
+TEST_F(IndexFileTest, AChangedDirectoryIsListedAgain) {
   ASSERT_FALSE(Finds("new.zip"));
   Write("Files2/new.zip", "new");
   EXPECT_TRUE(Finds("new.zip"));
@@ -77,7 +78,7 @@ TEST_F(ListingCacheTest, AChangedDirectoryIsListedAgain) {
 // Only the stamp decides: a name slipped in while the directory kept its
 // time (which the host never does) stays unseen. This shows the kept
 // listing is what the next run uses.
-TEST_F(ListingCacheTest, TheStampDecides) {
+TEST_F(IndexFileTest, TheStampDecides) {
   ASSERT_FALSE(Finds("slipped.zip"));
   const auto time = fs::last_write_time(Host("Files2"));
   Write("Files2/slipped.zip", "x");
@@ -85,9 +86,42 @@ TEST_F(ListingCacheTest, TheStampDecides) {
   EXPECT_FALSE(Finds("slipped.zip"));
 }
 
+// One directory changed: it is listed again, the others' names come from
+// the file (a name slipped into one of them under its kept stamp stays
+// unseen), and the file is made anew.
+TEST_F(IndexFileTest, OnlyTheChangedDirectoryIsListedAgain) {
+  ASSERT_FALSE(Finds("slipped.zip"));
+  const auto time = fs::last_write_time(Host("Files2"));
+  Write("Files2/slipped.zip", "x");
+  fs::last_write_time(Host("Files2"), time);
+  Write("Files1/new.txt", "new");
+  MakeOld("Files1");
+  const std::string before = Read("kelvor.idx");
+  EXPECT_TRUE(Finds("new.txt"));
+  EXPECT_FALSE(Finds("slipped.zip"));
+  EXPECT_NE(Read("kelvor.idx"), before);
+}
+
+// Nothing changed: the file is used as it is and not written again.
+TEST_F(IndexFileTest, AnUnchangedHomeLeavesTheFileAlone) {
+  ASSERT_TRUE(Finds("other.zip"));
+  const auto written = fs::last_write_time(Host("kelvor.idx"));
+  fs::last_write_time(Host("kelvor.idx"), written - std::chrono::hours(1));
+  EXPECT_TRUE(Finds("other.zip"));
+  EXPECT_EQ(fs::last_write_time(Host("kelvor.idx")), written - std::chrono::hours(1));
+}
+
+// The tables in another order: the kept names answer in the new order.
+TEST_F(IndexFileTest, ReorderedTablesAnswerInTheirOrder) {
+  ASSERT_EQ(Answers({"other.zip"})[0].entry, 2);
+  std::swap(settings_.FilePath[0], settings_.FilePath[1]);
+  EXPECT_EQ(Answers({"other.zip"})[0].entry, 1);
+  EXPECT_EQ(Answers({"other.zip"})[0].entry, 1);  // from the file written for this order
+}
+
 // A listing made right after a change, or one that followed a link, is not
 // kept: the next run lists the directory again.
-TEST_F(ListingCacheTest, RecentAndLinkedDirectoriesAreListedEachRun) {
+TEST_F(IndexFileTest, RecentAndLinkedDirectoriesAreListedEachRun) {
   Write("Fresh/a.txt", "a");
   fs::create_symlink(Host("Files2/other.zip"), Host("Files1/link.zip"));
   MakeOld("Files1");
@@ -103,7 +137,7 @@ TEST_F(ListingCacheTest, RecentAndLinkedDirectoriesAreListedEachRun) {
 }
 
 // Areas that all changed just now leave nothing worth keeping: no file.
-TEST_F(ListingCacheTest, NothingToKeepNoFile) {
+TEST_F(IndexFileTest, NothingToKeepNoFile) {
   for (const char* dir : {"Faq", "Files1", "Files2"}) {
     fs::last_write_time(Host(dir), fs::file_time_type::clock::now());
   }
@@ -111,7 +145,7 @@ TEST_F(ListingCacheTest, NothingToKeepNoFile) {
   EXPECT_FALSE(Exists("kelvor.idx"));
 }
 
-TEST_F(ListingCacheTest, DamagedOrForeignFilesAreIgnoredAndMadeAnew) {
+TEST_F(IndexFileTest, DamagedOrForeignFilesAreIgnoredAndMadeAnew) {
   ASSERT_TRUE(Finds("other.zip"));
   const std::string good = Read("kelvor.idx");
   for (const std::string& bad : {std::string("garbage"), good.substr(0, good.size() - 3),
@@ -131,7 +165,7 @@ TEST_F(ListingCacheTest, DamagedOrForeignFilesAreIgnoredAndMadeAnew) {
   }
 }
 
-TEST_F(ListingCacheTest, AHomeThatTakesNoFileStillAnswers) {
+TEST_F(IndexFileTest, AHomeThatTakesNoFileStillAnswers) {
   server::DirectoryIndex index(settings_, Host("nodir/kelvor.idx"));
   EXPECT_EQ(index.Find("other.zip").kind, RequestKind::File);
   EXPECT_FALSE(Exists("nodir"));
