@@ -12,7 +12,8 @@ NetmailIn after the run (marks, deletions), the log, the statistics file,
 kelvor.que, kelvor.usr and the temporary directory; and the exit codes and
 standard output. A speed change must leave all of them as they were. The
 new build runs twice: once on a fresh home, once more on a home where a run
-left its area listings (kelvor.idx, which is not compared: it is a cache).
+left its area index and the headers of the messages it left as they were
+(kelvor.idx and kelvor.hdr, which are not compared: they are aids).
 
 --descending copies the requests into the netmail directory from the highest
 number down. On tmpfs, which lists a directory newest name first, a build
@@ -42,7 +43,7 @@ def snapshot(home):
         for n in names:
             path = os.path.join(root, n)
             rel = os.path.relpath(path, home)
-            if rel == "kelvor.idx":
+            if rel in ("kelvor.idx", "kelvor.hdr", "answered-in-place"):
                 continue
             with open(path, "rb") as f:
                 data = f.read()
@@ -58,7 +59,8 @@ def run(work, kelvor, name, dirs, names, after_a_run=False, stored=None, tree="F
     (a second run when `after_a_run`)."""
     home = rb.make_server_home(work, name, dirs, tree)
     for _ in range(2 if after_a_run else 1):
-        rb.reset_server_home(home, os.path.join(work, "requests"), names, stored)
+        rb.reset_server_home(home, os.path.join(work, "requests"), names, stored,
+                             keep_answered=stored is not None)
         r = subprocess.run([os.path.abspath(kelvor)], env=rb.kelvor_env(work, home, True),
                            cwd=home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return r.returncode, FREE_MEMORY.sub(rb"\1?", r.stdout), snapshot(home)

@@ -151,17 +151,32 @@ def make_server_home(work, name, dirs, tree="FILES"):
     return home
 
 
-def reset_server_home(home, requests, names, stored=None):
+def reset_server_home(home, requests, names, stored=None, keep_answered=False):
     """Empty netmail directories and logs; `names` of `requests` copied in,
-    or the whole directory `stored` copied as the netmail directory."""
-    for sub in ("netmail/in", "netmail/out", "netmail/queue", "temp"):
+    or the whole directory `stored` copied as the netmail directory. With
+    `keep_answered` the answered requests a run left stay where they are, as
+    they do in a netmail directory with KillProcessed=no: only the new ones
+    are copied in again (a run marked them); the first time the whole
+    directory is copied, and left to age a few seconds, as answered
+    requests do between runs."""
+    dest = os.path.join(home, "netmail", "in")
+    kept = keep_answered and os.path.exists(os.path.join(home, "answered-in-place"))
+    for sub in ("netmail/out", "netmail/queue", "temp") + (() if kept else ("netmail/in",)):
         fresh_dir(os.path.join(home, sub))
     for f in ("kelvor.log", "kelvor.bak", "kelvor.sta", "kelvor.que", "kelvor.usr"):
         if os.path.exists(os.path.join(home, f)):
             os.remove(os.path.join(home, f))
-    dest = os.path.join(home, "netmail", "in")
+    if kept:
+        for n in os.listdir(stored):
+            if int(n.split(".")[0]) > ANSWERED:
+                os.remove(os.path.join(dest, n))
+                shutil.copyfile(os.path.join(stored, n), os.path.join(dest, n))
+        return
     if stored is not None:
         subprocess.run(["cp", "-a", stored + "/.", dest], check=True)
+        if keep_answered:
+            open(os.path.join(home, "answered-in-place"), "w").close()
+            time.sleep(3.1)
         return
     for n in names:
         shutil.copyfile(os.path.join(requests, n), os.path.join(dest, n))
@@ -291,26 +306,31 @@ class Case:
 
 
 def kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES",
-                stored=None):
+                stored=None, keep_answered=False):
     home = make_server_home(work, home_name, dirs, tree)
     names = message_names(requests)[:count]
-    return Case(label, lambda: reset_server_home(home, requests, names, stored), [kelvor],
-                env=kelvor_env(work, home), cwd=home)
+    return Case(label, lambda: reset_server_home(home, requests, names, stored, keep_answered),
+                [kelvor], env=kelvor_env(work, home), cwd=home)
 
 
-def first_run_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES"):
-    """A run without the listings an earlier run kept (kelvor.idx): what the
-    first run on a home, or one after every area changed, costs."""
-    case = kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree)
+def without_kept_file(case, name):
+    """The case with the file `name` an earlier run kept removed before each run."""
     reset = case.prepare
 
     def prepare():
         reset()
-        kept = os.path.join(case.cwd, "kelvor.idx")
+        kept = os.path.join(case.cwd, name)
         if os.path.exists(kept):
             os.remove(kept)
     case.prepare = prepare
     return case
+
+
+def first_run_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES"):
+    """A run without the index an earlier run kept (kelvor.idx): what the
+    first run on a home, or one after every area changed, costs."""
+    return without_kept_file(
+        kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree), "kelvor.idx")
 
 
 def copy_case(work, requests):
@@ -456,18 +476,22 @@ def scale_cases(work, kelvor, requests, total, other):
 
 def answered_cases(work, kelvor, requests, other):
     label = "%d answered + %d new, 1000 dirs" % (ANSWERED, NEW)
-    both = kelvor_case(work, kelvor, label, "home-answered", 1000, requests, 0,
-                       stored=stored_requests(work, requests, ANSWERED))
+    stored = stored_requests(work, requests, ANSWERED)
+    both = kelvor_case(work, kelvor, label, "home-answered", 1000, requests, 0, stored=stored,
+                       keep_answered=True)
     alone = kelvor_case(work, kelvor, "the %d new alone, 1000 dirs" % NEW, "home-new", 1000,
                         requests, 0, stored=stored_requests(work, requests, 0))
+    cold = without_kept_file(
+        kelvor_case(work, kelvor, "the same, no kelvor.hdr", "home-answered-cold", 1000,
+                    requests, 0, stored=stored, keep_answered=True), "kelvor.hdr")
     both.profiled = alone.profiled = True
-    cases = [both, alone]
+    cases = [both, alone, cold]
     ratios = [("%d answered + %d new / %d new alone" % (ANSWERED, NEW, NEW), both, alone,
-               "goal at most 1.5")]
+               "goal at most 1.5"),
+              ("the same without kelvor.hdr / %d new alone" % NEW, cold, alone, "")]
     if other:
         cases.append(kelvor_case(work, other, "other build: " + label, "home-answered-other",
-                                 1000, requests, 0,
-                                 stored=stored_requests(work, requests, ANSWERED)))
+                                 1000, requests, 0, stored=stored, keep_answered=True))
         ratios.append(("this build / other build", both, cases[-1], ""))
     return cases, ratios, []
 

@@ -99,4 +99,13 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+std::uint32_t StableHash(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace common

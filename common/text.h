@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers on code page 866 bytes. Case conversion touches only the
 // ASCII letters; trimming removes space characters only, never tabs.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ std::string TrimRightBlanks(std::string_view s);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Whether `word` is one of the blank-separated words of `text` (exactly).
 bool HasWord(std::string_view text, std::string_view word);
+// A hash of bytes that is the same in every build (FNV-1a), for hash tables
+// kept in files.
+std::uint32_t StableHash(std::string_view bytes);
 
 // True when `name` may name a file inside a directory and nothing else: not
 // empty, no "\", "/" or ":", and no "." at its end (the host has no such

@@ -24,9 +24,13 @@ std::optional<DirectoryStamp> StampDirectory(std::string_view directory, std::ui
 }
 
 bool ChangedLongAgo(const DirectoryStamp& stamp, std::int64_t seconds) {
+  return LongAgo(stamp.changedSeconds, seconds);
+}
+
+bool LongAgo(std::int64_t changedSeconds, std::int64_t seconds) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec - stamp.changedSeconds > seconds;
+  return now.tv_sec - changedSeconds > seconds;
 }
 
 }  // namespace platform

@@ -30,5 +30,7 @@ std::optional<DirectoryStamp> StampDirectory(std::string_view directory,
 // before it; a listing is worth keeping only when the last change before it
 // is older than that.
 bool ChangedLongAgo(const DirectoryStamp& stamp, std::int64_t seconds = 2);
+// The same for a time of the host's clock (seconds since 1970).
+bool LongAgo(std::int64_t changedSeconds, std::int64_t seconds = 2);
 
 }  // namespace platform

@@ -233,6 +233,25 @@ HeldDirectory::HeldDirectory(std::string_view path) : path_(path) {
   if (fd_ < 0) ThrowFromErrno(hostPath_);
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+  return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+           static_cast<long long>(st.st_size)},
+          st.st_ctim.tv_sec,
+          st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> HeldDirectory::Stamp(std::string_view name) const {
+  if (fd_ < 0 || name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  const std::string text(name);
+  struct stat st {};
+  if (::fstatat(fd_, text.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return StampOf(st);
+}
+
 HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
@@ -413,17 +432,16 @@ void File::LockWaiting() {
   if (result != 0) ThrowFromErrno(impl_->hostPath);
 }
 
-FileIdentity File::Identity() const {
-  if (!impl_) ThrowNotOpen();
-  struct stat st {};
-  if (::fstat(impl_->fd, &st) != 0) ThrowFromErrno(impl_->hostPath);
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                      static_cast<long long>(st.st_size)};
-}
-
 long long File::Length() const {
   if (!impl_) ThrowNotOpen();
   return impl_->LengthWith(impl_->HostLength());
+}
+
+FileStamp File::Stamp() const {
+  if (!impl_) ThrowNotOpen();
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) != 0) ThrowFromErrno(impl_->hostPath);
+  return StampOf(st);
 }
 
 std::optional<long long> File::LengthIfNamed() const {

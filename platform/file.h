@@ -17,6 +17,16 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What tells whether a file is still the one it was: which file it is and
+// the time of its last change (of contents or attributes), which no program
+// can set back.
+struct FileStamp {
+  FileIdentity identity;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A directory held open, so that the names listed in it are opened by one
 // lookup in it instead of a walk of their whole path.
 class HeldDirectory {
@@ -30,6 +40,9 @@ class HeldDirectory {
   ~HeldDirectory();
 
   bool Holds() const { return fd_ >= 0; }
+  // The stamp of the regular file `name` in it (links followed), by one
+  // look at that name; nothing when there is none.
+  std::optional<FileStamp> Stamp(std::string_view name) const;
   // The path it was opened for, as given.
   const std::string& Path() const { return path_; }
 
@@ -92,8 +105,8 @@ class File {
   void LockWaiting();
 
   long long Length() const;
-  // Which file it is (one look at the open file).
-  FileIdentity Identity() const;
+  // The stamp of the open file.
+  FileStamp Stamp() const;
   // Length(), or nullopt once the file's last name is gone (deleted by
   // another program while this one holds it open).
   std::optional<long long> LengthIfNamed() const;

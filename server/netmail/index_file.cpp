@@ -41,16 +41,6 @@ void Append(std::string& out, T value) {
   out.append(bytes, sizeof(T));
 }
 
-// FNV-1a: the table is kept in a file, so its hash must never change.
-std::uint32_t Hash(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 // The table takes names of either letter case alike: hashed in small letters.
 std::uint32_t FoldedHash(std::string_view name) {
   char lower[kMaxNameLength];
@@ -59,7 +49,7 @@ std::uint32_t FoldedHash(std::string_view name) {
     const char c = name[i];
     lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
   }
-  return Hash(std::string_view(lower, length));
+  return common::StableHash(std::string_view(lower, length));
 }
 
 // The name stored at `offset` of a name area, or an empty view when the
@@ -87,7 +77,9 @@ std::optional<IndexImage> IndexImage::Read(std::string_view bytes) {
   image.records_ = image.table_ + 4 * image.slots_;
   image.paths_ = image.records_ + kRecordSize * image.directories_;
   if (bytes.size() != image.paths_ + pathBytes) return std::nullopt;
-  if (Hash(bytes.substr(image.records_)) != Get<std::uint32_t>(bytes, 24)) return std::nullopt;
+  if (common::StableHash(bytes.substr(image.records_)) != Get<std::uint32_t>(bytes, 24)) {
+    return std::nullopt;
+  }
   std::size_t pathEnd = 0;
   std::uint32_t namesEnd = 0;
   image.pathStarts_.reserve(image.directories_);
@@ -238,7 +230,7 @@ std::string IndexBuilder::Finish() {
   Put(block_.data() + 12, static_cast<std::uint32_t>(slots));
   Put(block_.data() + 16, static_cast<std::uint32_t>(nameBytes));
   Put(block_.data() + 20, static_cast<std::uint32_t>(paths_.size()));
-  Put(block_.data() + 24, Hash(std::string_view(block_).substr(table + 4 * slots)));
+  Put(block_.data() + 24, common::StableHash(std::string_view(block_).substr(table + 4 * slots)));
   return std::move(block_);
 }
 

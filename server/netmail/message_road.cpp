@@ -21,6 +21,7 @@
 #include "server/netmail/listing_cache.h"
 #include "server/netmail/msg_header.h"
 #include "server/netmail/reply_message.h"
+#include "server/netmail/seen_headers.h"
 #include "server/netmail/request_texts.h"
 #include "server/netmail/request_word.h"
 #include "server/netmail/road_texts.h"
@@ -128,7 +129,8 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out,
                                : std::string(),
                            settings.GenerateStat ? StatFilePath(run.PathMain, settings.StatFile)
                                                  : std::string()}),
-      answersPerCommit_(AnswersPerCommit()) {}
+      answersPerCommit_(AnswersPerCommit()),
+      seenHeaders_(HomeFile(run.PathMain, kSeenHeadersName)) {}
 
 void MessageRoad::CommitAnswers() {
   const std::optional<std::int64_t> traffic = batch_.Commit(out_);
@@ -147,6 +149,8 @@ void MessageRoad::WriteQueueFile() {
   const AnswerJournal::Hold hold = journal_.Lock();
   server::WriteQueueFile(run_, out_);
 }
+
+void MessageRoad::EndOfMessages() { seenHeaders_.Save(); }
 
 bool MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {
@@ -171,20 +175,42 @@ bool MessageRoad::Process(std::string& fileName, const std::string& tearline,
   return true;
 }
 
+// Step 1 and the header: false when the file is gone or shorter than 245
+// bytes.
+bool MessageRoad::ReadRequest(Letter& letter) {
+  std::optional<platform::File> opened = OpenRequest(input_, letter.fileName);
+  if (!opened) return false;
+  letter.file = std::move(*opened);
+  letter.header = ReadMsgHeader(letter.file);
+  // Shorter than 245 bytes: no byte at offset 244, which the read of the
+  // header has answered.
+  letter.file.Seek(kMinRequestSize - 1);
+  return !letter.file.AtEnd();
+}
+
+// A message left as it was: its header serves the next run while its file
+// stays as it is.
+void MessageRoad::KeepHeader(const Letter& letter, const std::optional<SeenHeader>& seen) {
+  const platform::FileStamp stamp = seen ? seen->stamp : letter.file.Stamp();
+  seenHeaders_.Keep(letter.fileName, stamp, letter.header.fromUserName, letter.header.toUserName,
+                    letter.header.attribute);
+}
+
 // Steps 1 to 8: size, name, Received bit, addresses, CheckAddressing.
 bool MessageRoad::Accept(Letter& letter) {
   const auto& t = texts::Texts();
   const std::string& f = letter.fileName;
   if (!input_.Holds()) input_ = platform::HeldDirectory(platform::CurrentDirectory());
-  std::optional<platform::File> opened = OpenRequest(input_, f);
-  if (!opened) return false;
-  letter.file = std::move(*opened);
-  platform::File& file = letter.file;
-  letter.header = ReadMsgHeader(file);
-  // Shorter than 245 bytes: no byte at offset 244, which the read of the
-  // header has answered.
-  file.Seek(kMinRequestSize - 1);
-  if (file.AtEnd()) return false;
+  // Steps 1 to 4 take the header an earlier run kept while the file is the
+  // one it was read from (only files of 245 bytes and more are kept).
+  const std::optional<SeenHeader> seen = seenHeaders_.Find(input_, f);
+  if (seen) {
+    letter.header.fromUserName.assign(seen->names.substr(0, kNameFieldSize));
+    letter.header.toUserName.assign(seen->names.substr(kNameFieldSize, kNameFieldSize));
+    letter.header.attribute = seen->attribute;
+  } else if (!ReadRequest(letter)) {
+    return false;
+  }
   letter.senderName = NameText(letter.header.fromUserName);
   letter.toName = NameText(letter.header.toUserName);
 
@@ -200,17 +226,23 @@ bool MessageRoad::Accept(Letter& letter) {
   if (!matched) {
     if (run_.show) out_.Show(head + t.notOursScreen);
     if (settings_.LogLevel >= 1) out_.LogRaw(head + t.notOursLog);
+    KeepHeader(letter, seen);
     return false;
   }
   if ((letter.header.attribute & kAttrReceived) != 0) {
     ++answeredSeen_;
     out_.ShowAndLog(head + t.alreadyAnswered);
+    KeepHeader(letter, seen);
     return false;
   }
   ++newSeen_;
+  // A kept header of a message that the robot takes now (its names were
+  // configured since): the file itself from here on.
+  if (seen && !ReadRequest(letter)) return false;
   // Which file it is, for the marks the commit makes on it.
-  letter.identity = file.Identity();
+  letter.identity = letter.file.Stamp().identity;
 
+  platform::File& file = letter.file;
   const RequestKludges kludges = ReadKludges(file);
   const bool intlBlank = common::TrimBlanks(kludges.intl).empty();
   if (intlBlank && !settings_.UseMSGID) {

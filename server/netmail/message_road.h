@@ -8,6 +8,7 @@
 // other messages in one commit of the journal.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -20,6 +21,7 @@
 #include "server/netmail/directory_index.h"
 #include "server/netmail/output_names.h"
 #include "server/netmail/reply_message.h"
+#include "server/netmail/seen_headers.h"
 #include "server/netmail/template_cache.h"
 #include "server/startup/output.h"
 #include "server/startup/run_state.h"
@@ -48,6 +50,9 @@ class MessageRoad {
   void ReadQueueFile();
   void WriteQueueFile();
 
+  // After the last message: keeps what is worth keeping for the next run.
+  void EndOfMessages();
+
   // Messages to us met so far with the Received bit set, and without it.
   std::size_t AnsweredSeen() const { return answeredSeen_; }
   std::size_t NewSeen() const { return newSeen_; }
@@ -57,6 +62,8 @@ class MessageRoad {
   struct ReplyPlan;
 
   bool Accept(Letter& letter);
+  bool ReadRequest(Letter& letter);
+  void KeepHeader(const Letter& letter, const std::optional<SeenHeader>& seen);
   bool PassDailyLimit(Letter& letter, AnswerBatch::Answer& answer);
   bool PassOnceADay(const Letter& letter, AnswerBatch::Answer& answer);
   // False when the request is refused without any reply.
@@ -84,6 +91,7 @@ class MessageRoad {
   AnswerBatch batch_;
   std::size_t answersPerCommit_;
   platform::HeldDirectory input_;  // the input directory, held open from the first message
+  SeenHeaders seenHeaders_;        // headers of messages left as they were (kelvor.hdr)
   std::size_t answeredSeen_ = 0;
   std::size_t newSeen_ = 0;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).

@@ -53,7 +53,10 @@ void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
   if (changed) impl_->out.Flush();
 }
 
-void Netmail::FlushLines() { impl_->out.Flush(); }
+void Netmail::EndOfMessages() {
+  impl_->out.Flush();
+  impl_->road.EndOfMessages();
+}
 
 std::size_t Netmail::AnsweredSeen() const { return impl_->road.AnsweredSeen(); }
 std::size_t Netmail::NewSeen() const { return impl_->road.NewSeen(); }

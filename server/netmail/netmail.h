@@ -42,12 +42,13 @@ class Netmail {
   // every reply written. Adds what it sends to run.sizeallmsg. When the road
   // fails, the answers of the messages before it are committed first. The
   // log lines of a message that changed nothing may stay held until
-  // FlushLines or the lines of a message that did.
+  // EndOfMessages or the lines of a message that did.
   void ProcessMessage(std::string& fileName, const std::string& tearline,
                       std::string& origin, std::int32_t& nextMsgNumber);
 
-  // Writes out the log lines still held.
-  void FlushLines();
+  // After the last message: writes out the log lines still held and keeps
+  // for the next run the headers of the messages left as they were.
+  void EndOfMessages();
 
   // Messages to the robot processed so far that were answered before (the
   // Received bit set), and those that were not.

@@ -167,7 +167,7 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
       }
       origin = settings.Origin;
     }
-    netmail.FlushLines();
+    netmail.EndOfMessages();
     {
       RegionGuard region(run, 400);
       netmail.CommitAnswers();

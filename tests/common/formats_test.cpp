@@ -42,6 +42,16 @@ TEST(DateTimeFormatTest, FixedWidths) {
   const platform::LocalTime late{1999, 12, 31, 23, 59, 59, 0};
   EXPECT_EQ(common::DateText(late), "12-31-1999");
   EXPECT_EQ(common::TimeText(late), "23:59:59");
+  EXPECT_EQ(common::TimeText({2026, 1, 1, 0, 0, 0, 0}), "00:00:00");
+  // Out of range for two places, as printf writes it.
+  EXPECT_EQ(common::TimeText({2026, 1, 1, 123, -1, 7, 0}), "123:-1:07");
+}
+
+// Hash tables kept in files depend on it: it must never change.
+TEST(TextTest, StableHashIsFnv1a) {
+  EXPECT_EQ(common::StableHash(""), 0x811c9dc5u);
+  EXPECT_EQ(common::StableHash("a"), 0xe40c292cu);
+  EXPECT_EQ(common::StableHash("foobar"), 0xbf9cf968u);
 }
 
 TEST(ErrorDescriptionsTest, KnownAndUnknownNumbers) {
