@@ -18,36 +18,33 @@ constexpr std::size_t kTextColumn = 13;  // 0-based start of the description
 
 bool IsContinuation(const std::string& line) { return line.empty() || line.front() == ' '; }
 
-bool NamesEntry(std::string_view line, std::string_view key) {
-  return common::EqualsIgnoreAsciiCase(
-      common::BlanksTrimmed(line.substr(0, std::min(line.size(), kNameColumns))), key);
-}
-
 }  // namespace
 
 std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run) {
+  return FileDescriptions().Describe(word, settings, run);
+}
+
+const FileDescriptions::IndexFile& FileDescriptions::Read(std::size_t entry,
+                                                          const Settings& settings) {
+  const auto known = files_.find(entry);
+  if (known != files_.end()) return known->second;
+  IndexFile& file = files_[entry];
+  const std::string indexPath = JoinPath(settings.FilePath[entry].directory, settings.KvIndex);
+  file.exists = !settings.KvIndex.empty() && platform::IsRegularFile(indexPath);
+  if (file.exists) file.descriptions = DescribeAll(indexPath);
+  return file;
+}
+
+std::string FileDescriptions::Describe(std::string_view word, const Settings& settings,
+                                       const RunState& run) {
   const std::size_t i = static_cast<std::size_t>(run.current - 1);
   if (run.current < 1 || i >= settings.FilePath.size()) return {};
-  const std::string indexPath = JoinPath(settings.FilePath[i].directory, settings.KvIndex);
-  if (settings.KvIndex.empty() || !platform::IsRegularFile(indexPath)) {
-    return texts::RequestTexts().noIndexFile + kCr;
-  }
+  const IndexFile& index = Read(i, settings);
+  if (!index.exists) return texts::RequestTexts().noIndexFile + kCr;
   const std::string key = common::LowerAscii(common::TrimBlanks(word));
   if (key.empty()) return {};
-
-  platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
-  std::string line;
-  while (index.ReadLine(line)) {
-    if (!NamesEntry(line, key)) continue;
-    std::string description = line.size() > kTextColumn ? line.substr(kTextColumn) : "";
-    description += kCr;
-    while (index.ReadLine(line) && IsContinuation(line)) {
-      description += line;
-      description += kCr;
-    }
-    return description;  // the first entry of a name describes the file
-  }
-  return {};
+  const auto found = index.descriptions.find(key);
+  return found == index.descriptions.end() ? std::string() : found->second;
 }
 
 std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath) {

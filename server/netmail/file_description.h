@@ -24,6 +24,23 @@ std::string DescribeFile(std::string_view word, const Settings& settings, const 
 // file is not there.
 std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath);
 
+// DescribeFile for a whole run: each directory's index file is read once, on
+// the first description asked of that directory (DescribeAll), instead of
+// being read through again for every file reply.
+class FileDescriptions {
+ public:
+  std::string Describe(std::string_view word, const Settings& settings, const RunState& run);
+
+ private:
+  struct IndexFile {
+    bool exists = false;
+    std::unordered_map<std::string, std::string> descriptions;  // as DescribeAll gives them
+  };
+  const IndexFile& Read(std::size_t entry, const Settings& settings);
+
+  std::unordered_map<std::size_t, IndexFile> files_;  // by file directory entry
+};
+
 // Writes the list of file areas: for each file directory CR, " > Ария : "
 // area name (" без названия " when empty) logged as "%LIST: " + that text, CR;
 // with InsertBBSList the index file through `insertTextFile` (given the DOS

@@ -418,7 +418,7 @@ bool MessageRoad::PlanFileReply(Letter& letter, ReplyPlan& plan) {
     plan.fileWord = settings_.FileList;
     plan.description = texts::Texts().fileListFrom + settings_.Address + "\r";
   } else if (!letter.request.magic) {
-    plan.description = DescribeFile(letter.word, settings_, run_);
+    plan.description = descriptions_.Describe(letter.word, settings_, run_);
   }
   return true;
 }

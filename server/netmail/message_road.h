@@ -19,6 +19,7 @@
 #include "server/netmail/answer_journal.h"
 #include "server/netmail/daily_queue.h"
 #include "server/netmail/directory_index.h"
+#include "server/netmail/file_description.h"
 #include "server/netmail/output_names.h"
 #include "server/netmail/reply_message.h"
 #include "server/netmail/seen_headers.h"
@@ -92,6 +93,7 @@ class MessageRoad {
   std::size_t answersPerCommit_;
   platform::HeldDirectory input_;  // the input directory, held open from the first message
   SeenHeaders seenHeaders_;        // headers of messages left as they were (kelvor.hdr)
+  FileDescriptions descriptions_;  // the index files read this run
   std::size_t answeredSeen_ = 0;
   std::size_t newSeen_ = 0;
   // MSGID numbers of every reply of the run (see ReplyEnvelope).

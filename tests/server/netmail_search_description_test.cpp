@@ -51,6 +51,29 @@ TEST_F(Descriptions, TextFromColumn14WithContinuationLines) {
   }
 }
 
+// One run's descriptions: the same answers, directory after directory, from
+// each index file read once (one taken away after its first use still
+// answers in that run).
+TEST_F(Descriptions, ARunReadsEachIndexFileOnce) {
+  server::FileDescriptions descriptions;
+  const std::string missing = Cp("Файл описания отсутствует") + "\r";
+  const std::vector<std::string> words = {"dup.txt", "readme.txt", "short.txt", "bad.txt", "none"};
+  std::vector<std::string> first;
+  for (const std::string& word : words) {
+    run_.current = 1;
+    first.push_back(descriptions.Describe(word, settings_, run_));
+    EXPECT_EQ(first.back(), server::DescribeFile(word, settings_, run_)) << word;
+    run_.current = 2;
+    EXPECT_EQ(descriptions.Describe(word, settings_, run_), missing) << word;
+  }
+  Write("files1/FILES.BBS", "readme.txt   Another text\r\n");
+  run_.current = 1;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(descriptions.Describe(words[i], settings_, run_), first[i]) << words[i];
+  }
+  EXPECT_EQ(server::DescribeFile("readme.txt", settings_, run_), "Another text\r");
+}
+
 TEST_F(Descriptions, MissingIndexFileIsSaid) {
   run_.current = 2;
   EXPECT_EQ(server::DescribeFile("a.zip", settings_, run_), Cp("Файл описания отсутствует") + "\r");
