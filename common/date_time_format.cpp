@@ -2,30 +2,48 @@
 #include "common/date_time_format.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace common {
 
-std::string DateText(const platform::LocalTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month, t.day, t.year);
+namespace {
+
+struct Field {
+  int value;
+  int width;
+};
+
+// Three numbers of fixed width joined by `separator`, as "%0Nd" writes them.
+// Every log line starts with a time and every reply holds a date: the usual
+// case is put together by hand, a number that does not fit goes to printf.
+std::string ThreeFields(Field a, Field b, Field c, char separator) {
+  std::string text;
+  for (const Field& f : {a, b, c}) {
+    int limit = 1;
+    for (int i = 0; i < f.width; ++i) limit *= 10;
+    if (f.value < 0 || f.value >= limit) {
+      char printed[64];
+      std::snprintf(printed, sizeof printed, "%0*d%c%0*d%c%0*d", a.width, a.value, separator,
+                    b.width, b.value, separator, c.width, c.value);
+      return printed;
+    }
+    if (!text.empty()) text += separator;
+    const std::size_t end = text.size() + static_cast<std::size_t>(f.width);
+    text.resize(end);
+    for (int v = f.value, i = 1; i <= f.width; v /= 10, ++i) {
+      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+    }
+  }
   return text;
 }
 
-// Every log line starts with the time: it is put together by hand.
+}  // namespace
+
+std::string DateText(const platform::LocalTime& t) {
+  return ThreeFields({t.month, 2}, {t.day, 2}, {t.year, 4}, '-');
+}
+
 std::string TimeText(const platform::LocalTime& t) {
-  const auto twoDigits = [](int v) { return v >= 0 && v <= 99; };
-  if (!twoDigits(t.hour) || !twoDigits(t.minute) || !twoDigits(t.second)) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
-  }
-  std::string text = "00:00:00";
-  for (const auto& [at, value] : {std::pair{0, t.hour}, {3, t.minute}, {6, t.second}}) {
-    text[static_cast<std::size_t>(at)] = static_cast<char>('0' + value / 10);
-    text[static_cast<std::size_t>(at) + 1] = static_cast<char>('0' + value % 10);
-  }
-  return text;
+  return ThreeFields({t.hour, 2}, {t.minute, 2}, {t.second, 2}, ':');
 }
 
 }  // namespace common

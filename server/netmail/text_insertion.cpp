@@ -1,5 +1,7 @@
 #include "server/netmail/text_insertion.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/file.h"
 #include "server/netmail/road_texts.h"
@@ -13,13 +15,11 @@ constexpr std::size_t kStreamBlock = 64 * 1024;
 
 // Moves `pos` forward to the next occurrence of `c` (or to the end).
 std::size_t NextOf(const std::string& text, std::size_t pos, char c) {
-  while (pos < text.size() && text[pos] != c) ++pos;
-  return pos;
+  return std::min(text.find(c, pos), text.size());
 }
 
 std::size_t NextCrLf(const std::string& text, std::size_t pos) {
-  while (pos + 1 < text.size() && !(text[pos] == '\r' && text[pos + 1] == '\n')) ++pos;
-  return pos + 1 < text.size() ? pos : text.size();
+  return std::min(text.find("\r\n", pos), text.size());
 }
 
 void ShowProgress(platform::Console& console, long long done, long long total) {

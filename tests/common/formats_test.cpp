@@ -45,6 +45,8 @@ TEST(DateTimeFormatTest, FixedWidths) {
   EXPECT_EQ(common::TimeText({2026, 1, 1, 0, 0, 0, 0}), "00:00:00");
   // Out of range for two places, as printf writes it.
   EXPECT_EQ(common::TimeText({2026, 1, 1, 123, -1, 7, 0}), "123:-1:07");
+  EXPECT_EQ(common::DateText({12345, 1, 2, 0, 0, 0, 0}), "01-02-12345");
+  EXPECT_EQ(common::DateText({7, 1, 2, 0, 0, 0, 0}), "01-02-0007");
 }
 
 // Hash tables kept in files depend on it: it must never change.
