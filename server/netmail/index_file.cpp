@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/directory_search.h"
 #include "platform/memory.h"
+#include "server/netmail/little_endian.h"
 
 namespace server {
 namespace {
@@ -18,27 +19,15 @@ constexpr std::size_t kHeaderSize = 8 + 5 * 4;
 constexpr std::size_t kRecordSize = 40;
 constexpr std::size_t kMaxNameLength = 255;
 
-// Numbers are stored little-endian whatever the host.
+// A number of the block, of the width of T.
 template <typename T>
 T Get(std::string_view bytes, std::size_t at) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) {
-    value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  }
-  return static_cast<T>(value);
-}
-
-template <typename T>
-void Put(char* at, T value) {
-  const auto bits = static_cast<std::uint64_t>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return static_cast<T>(NumberAt(bytes, at, static_cast<int>(sizeof(T))));
 }
 
 template <typename T>
 void Append(std::string& out, T value) {
-  char bytes[sizeof(T)];
-  Put(bytes, value);
-  out.append(bytes, sizeof(T));
+  PutNumber(out, static_cast<std::uint64_t>(value), static_cast<int>(sizeof(T)));
 }
 
 // The table takes names of either letter case alike: hashed in small letters.
@@ -211,10 +200,10 @@ std::string IndexBuilder::Finish() {
   std::size_t offset = 0;
   ForEachName(names, [&](std::string_view name) {
     for (std::size_t slot = FoldedHash(name) & mask;; slot = (slot + 1) & mask) {
-      char* at = block_.data() + table + 4 * slot;
-      const auto held = Get<std::uint32_t>(std::string_view(at, 4), 0);
+      const std::size_t at = table + 4 * slot;
+      const auto held = Get<std::uint32_t>(block_, at);
       if (held == 0) {
-        Put(at, static_cast<std::uint32_t>(offset + 1));
+        PutAt(block_, at, offset + 1, 4);
         break;
       }
       // An earlier name of that spelling holds the slot (in this directory
@@ -226,11 +215,11 @@ std::string IndexBuilder::Finish() {
   block_ += records_;
   block_ += paths_;
   std::memcpy(block_.data(), kMagic.data(), kMagic.size());
-  Put(block_.data() + 8, static_cast<std::uint32_t>(directories_));
-  Put(block_.data() + 12, static_cast<std::uint32_t>(slots));
-  Put(block_.data() + 16, static_cast<std::uint32_t>(nameBytes));
-  Put(block_.data() + 20, static_cast<std::uint32_t>(paths_.size()));
-  Put(block_.data() + 24, common::StableHash(std::string_view(block_).substr(table + 4 * slots)));
+  PutAt(block_, 8, directories_, 4);
+  PutAt(block_, 12, slots, 4);
+  PutAt(block_, 16, nameBytes, 4);
+  PutAt(block_, 20, paths_.size(), 4);
+  PutAt(block_, 24, common::StableHash(std::string_view(block_).substr(table + 4 * slots)), 4);
   return std::move(block_);
 }
 

@@ -12,6 +12,13 @@ inline void PutNumber(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// Writes `value` over the `bytes` bytes at `at` of `out`.
+inline void PutAt(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
 class LittleEndianReader {
  public:
   explicit LittleEndianReader(std::string_view bytes) : bytes_(bytes) {}
@@ -44,5 +51,12 @@ class LittleEndianReader {
   std::size_t pos_ = 0;
   bool ok_ = true;
 };
+
+// The number of `count` bytes at `at` of `bytes`; 0 when they run past its end.
+inline std::uint64_t NumberAt(std::string_view bytes, std::size_t at, int count) {
+  if (at > bytes.size()) return 0;
+  LittleEndianReader r(bytes.substr(at));
+  return r.Number(count);
+}
 
 }  // namespace server

@@ -11,26 +11,6 @@ namespace {
 constexpr std::string_view kMagic = "KVNDX\x01\r\n";
 constexpr std::size_t kEntrySize = 8;  // name offset (4), name length (2), entry (2)
 
-std::uint32_t HashOf(std::string_view lowerName) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : lowerName) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
-void PutAt(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-}
-
-std::uint64_t NumberAt(std::string_view bytes, std::size_t at, int count) {
-  LittleEndianReader r(bytes.substr(at));
-  return r.Number(count);
-}
-
 }  // namespace
 
 std::string NameTable::Make(const std::vector<PathEntry>& filePath,
@@ -63,7 +43,7 @@ std::string NameTable::Make(const std::vector<PathEntry>& filePath,
     for (const std::string_view name : directories[i].names) {
       if (name.size() > 0xFFFF || names.size() > 0xFFFFFFFFu - name.size()) continue;
       const std::string lower = common::LowerAscii(name);
-      std::uint32_t s = HashOf(lower) & (slots - 1);
+      std::uint32_t s = common::StableHash(lower) & (slots - 1);
       bool taken = false;
       for (; slot[s] != 0; s = (s + 1) & (slots - 1)) {
         const std::size_t e = (slot[s] - 1) * kEntrySize;
@@ -135,7 +115,7 @@ std::optional<NameTable> NameTable::OpenCurrent(const std::string& path,
 NameTable::Hit NameTable::Find(std::string_view lowerName) const {
   const std::string_view bytes = file_.Bytes();
   const std::uint32_t mask = slotCount_ - 1;
-  std::uint32_t s = HashOf(lowerName) & mask;
+  std::uint32_t s = common::StableHash(lowerName) & mask;
   for (std::uint32_t probes = 0; probes < slotCount_; ++probes, s = (s + 1) & mask) {
     const auto e = static_cast<std::uint32_t>(NumberAt(bytes, slotsAt_ + s * 4, 4));
     if (e == 0) break;

@@ -8,6 +8,7 @@
 #include "platform/directory_search.h"
 #include "platform/memory.h"
 #include "platform/runtime_error.h"
+#include "server/netmail/little_endian.h"
 
 namespace server {
 namespace {
@@ -16,14 +17,6 @@ constexpr std::string_view kMagic = "KVHDR\x01\r\n";
 constexpr std::size_t kHeadSize = 8 + 4;
 constexpr std::size_t kNamesSize = 72;
 constexpr std::size_t kFixedSize = 5 * 8 + kNamesSize + 2;  // after the name
-
-std::uint64_t Get(std::string_view bytes, std::size_t at, std::size_t width) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  }
-  return value;
-}
 
 char* Put(char* at, std::uint64_t value, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -38,13 +31,13 @@ std::string_view NameAt(std::string_view records, std::size_t at) {
 SeenHeader HeaderAt(std::string_view records, std::size_t at) {
   std::size_t field = at + 1 + static_cast<unsigned char>(records[at]);
   SeenHeader h;
-  h.stamp.identity.device = Get(records, field, 8);
-  h.stamp.identity.inode = Get(records, field + 8, 8);
-  h.stamp.identity.length = static_cast<long long>(Get(records, field + 16, 8));
-  h.stamp.changedSeconds = static_cast<std::int64_t>(Get(records, field + 24, 8));
-  h.stamp.changedNanoseconds = static_cast<std::int64_t>(Get(records, field + 32, 8));
+  h.stamp.identity.device = NumberAt(records, field, 8);
+  h.stamp.identity.inode = NumberAt(records, field + 8, 8);
+  h.stamp.identity.length = static_cast<long long>(NumberAt(records, field + 16, 8));
+  h.stamp.changedSeconds = static_cast<std::int64_t>(NumberAt(records, field + 24, 8));
+  h.stamp.changedNanoseconds = static_cast<std::int64_t>(NumberAt(records, field + 32, 8));
   h.names = records.substr(field + 40, kNamesSize);
-  h.attribute = static_cast<std::uint16_t>(Get(records, field + 40 + kNamesSize, 2));
+  h.attribute = static_cast<std::uint16_t>(NumberAt(records, field + 40 + kNamesSize, 2));
   return h;
 }
 
@@ -60,7 +53,7 @@ void SeenHeaders::Load() {
   file_ = platform::MappedFile::Open(path_);
   const std::string_view bytes = file_ ? file_->Bytes() : std::string_view();
   if (bytes.size() < kHeadSize || bytes.substr(0, kMagic.size()) != kMagic) return;
-  const std::size_t count = Get(bytes, kMagic.size(), 4);
+  const std::size_t count = NumberAt(bytes, kMagic.size(), 4);
   const std::string_view records = bytes.substr(kHeadSize);
   std::size_t slots = 16;
   while (slots < 2 * count) slots *= 2;
