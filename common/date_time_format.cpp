@@ -16,7 +16,8 @@ struct Field {
 // Every log line starts with a time and every reply holds a date: the usual
 // case is put together by hand, a number that does not fit goes to printf.
 std::string ThreeFields(Field a, Field b, Field c, char separator) {
-  std::string text;
+  char text[16];
+  std::size_t length = 0;
   for (const Field& f : {a, b, c}) {
     int limit = 1;
     for (int i = 0; i < f.width; ++i) limit *= 10;
@@ -26,14 +27,14 @@ std::string ThreeFields(Field a, Field b, Field c, char separator) {
                     b.width, b.value, separator, c.width, c.value);
       return printed;
     }
-    if (!text.empty()) text += separator;
-    const std::size_t end = text.size() + static_cast<std::size_t>(f.width);
-    text.resize(end);
-    for (int v = f.value, i = 1; i <= f.width; v /= 10, ++i) {
-      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+    if (length > 0) text[length++] = separator;
+    length += static_cast<std::size_t>(f.width);
+    int v = f.value;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(f.width); ++i, v /= 10) {
+      text[length - i] = static_cast<char>('0' + v % 10);
     }
   }
-  return text;
+  return std::string(text, length);
 }
 
 }  // namespace
