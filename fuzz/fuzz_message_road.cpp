@@ -107,10 +107,12 @@ void CheckText(std::string_view text) {
 }
 
 // Every reply is whole; a file attach names a file of the file area; no
-// control byte of the message reaches a reply.
+// control byte of the message reaches a reply. Once committed, the replies
+// stand in the output directory itself; nothing is left staged beside them.
 void CheckReplies() {
   const std::string area = Home() + "/files/";
   for (const auto& e : fs::directory_iterator(Home() + "/out")) {
+    if (!e.is_regular_file()) std::abort();
     const std::string bytes = platform::ReadWholeFile(e.path().string());
     fs::remove(e.path());
     if (e.path().extension() != ".msg") continue;
@@ -150,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string origin = s.settings.Origin;
     std::int32_t next = 2;
     netmail.ProcessMessage(name, "\r--- Fuzz\r", origin, next);
+    netmail.CommitAnswers();
   }
   CheckReplies();
   platform::ChangeDirectory(platform::DosForm(Home()));
