@@ -234,9 +234,17 @@ struct Resolution {
   }
 };
 
+// The same as joining one component after the other, in one string.
 std::string JoinAll(const std::string& root, const Components& components, std::size_t count) {
-  std::string path = root;
-  for (std::size_t i = 0; i < count; ++i) path = Join(path, components[i]);
+  std::size_t length = root.size();
+  for (std::size_t i = 0; i < count; ++i) length += 1 + components[i].size();
+  std::string path;
+  path.reserve(length);
+  path = root;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (path != "/") path += '/';
+    path += components[i];
+  }
   return path;
 }
 
@@ -384,8 +392,10 @@ std::optional<Resolution> ResolveWhole(std::string_view path) {
     Resolution device{"/dev/null", target.components, true};
     return device;
   }
-  if (target.drive != kNative && !DriveRoot(target.drive)) return std::nullopt;
-  const std::string root = RootOf(target.drive);
+  const std::optional<std::string> mapped =
+      target.drive == kNative ? std::optional<std::string>("/") : DriveRoot(target.drive);
+  if (!mapped) return std::nullopt;
+  const std::string root = CleanRoot(*mapped);
   Resolution r = Resolve(root, target.components);
   if (!r.complete) return std::nullopt;
   // A component found in it proves the root a directory; the root alone
