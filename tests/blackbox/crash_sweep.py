@@ -206,10 +206,11 @@ def settle(build, root):
 
 
 def syscall_trace(build, root):
-    """The calls of a sound run: (name, line) in order, from the first call
-    that touches the home (the loading of the program is not the server's)."""
+    """The calls of a sound run: (name, line) in order, with the files of
+    descriptors named, and where the first call that touches the home stands
+    (the loading of the program is not the server's)."""
     trace = os.path.join(os.path.dirname(root), "trace")
-    code = run(build, root, [], trace)
+    code = run(build, root, ["-y"], trace)
     if code not in (0, 1):
         raise SystemExit("the reference run under strace ended with %d" % code)
     calls = []
@@ -219,13 +220,18 @@ def syscall_trace(build, root):
             m = pattern.match(line)
             if m:
                 calls.append((m.group(1), line))
-    return calls, next(i for i, (_, line) in enumerate(calls) if root in line)
+    # strace -y names the current directory (the home) on every AT_FDCWD.
+    return calls, next(i for i, (_, line) in enumerate(calls)
+                       if root in re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", line))
 
 
 def points(calls, start, every, fault):
     """(call, occurrence) pairs to try: for a kill every occurrence of the
     writing calls and every `every`-th other call; for a failure every call
-    a full or failing disk makes fail (openat only where it creates)."""
+    a full or failing disk makes fail (openat only where it creates). A
+    sanitized build's runtime writes to a pipe of its own to probe memory
+    and reads /proc; those calls are not the server's and no disk fails
+    them."""
     seen = collections.Counter()
     chosen = []
     rest = 0
@@ -234,7 +240,8 @@ def points(calls, start, every, fault):
         if i < start:
             continue
         if fault != "kill":
-            if name in FAILING[fault] and (name != "openat" or "O_CREAT" in line):
+            if name in FAILING[fault] and (name != "openat" or "O_CREAT" in line) \
+                    and "<pipe:[" not in line and "</proc/" not in line:
                 chosen.append((name, seen[name]))
         elif name in WRITING:
             chosen.append((name, seen[name]))
