@@ -189,11 +189,12 @@ void DirectoryIndex::ForEachFileMatch(
   std::unordered_set<std::string> given;
   bool more = true;
   for (std::size_t d = topics; d < image_.Directories() && more; ++d) {
-    ForEachName(image_.NamesOf(d), [&](std::string_view name) {
-      if (!more || !platform::WildcardMatch(pattern, name)) return;
-      std::string lower = common::LowerAscii(name);
-      if (!given.insert(lower).second) return;
-      more = take(static_cast<int>(d - topics) + 1, lower);
+    // Stops at the name after which `take` wants no more.
+    FirstName(image_.NamesOf(d), [&](std::string_view name) {
+      if (!platform::WildcardMatch(pattern, name)) return false;
+      const auto [lower, fresh] = given.insert(common::LowerAscii(name));
+      if (fresh) more = take(static_cast<int>(d - topics) + 1, *lower);
+      return !more;
     });
   }
 }

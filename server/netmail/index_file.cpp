@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 
 #include "common/text.h"
 #include "platform/directory_search.h"
@@ -133,20 +132,17 @@ IndexImage::Hit IndexImage::Find(std::string_view name) const {
 }
 
 std::optional<std::string_view> IndexImage::NameIn(std::size_t i, std::string_view name) const {
-  std::optional<std::string_view> found;
-  ForEachName(NamesOf(i), [&](std::string_view stored) {
-    if (!found && common::EqualsIgnoreAsciiCase(stored, name)) found = stored;
+  return FirstName(NamesOf(i), [name](std::string_view stored) {
+    return common::EqualsIgnoreAsciiCase(stored, name);
   });
-  return found;
 }
 
 std::size_t IndexImage::FindMatch(std::string_view pattern) const {
+  const auto matches = [pattern](std::string_view name) {
+    return platform::WildcardMatch(pattern, name);
+  };
   for (std::size_t i = 0; i < directories_; ++i) {
-    bool found = false;
-    ForEachName(NamesOf(i), [&](std::string_view name) {
-      found = found || platform::WildcardMatch(pattern, name);
-    });
-    if (found) return i;
+    if (FirstName(NamesOf(i), matches)) return i;
   }
   return directories_;
 }

@@ -83,16 +83,29 @@ class IndexImage {
   std::vector<std::size_t> pathStarts_;  // where each directory's path starts
 };
 
-// Calls `take` with every name of a stored name area (or part of one).
-template <typename Take>
-void ForEachName(std::string_view stored, Take take) {
+// The first name of a stored name area (or part of one), in stored order,
+// for which `wanted` is true; nothing when none is. No name after it is
+// looked at.
+template <typename Wanted>
+std::optional<std::string_view> FirstName(std::string_view stored, Wanted wanted) {
   std::size_t at = 0;
   while (at < stored.size()) {
     const std::size_t length = static_cast<unsigned char>(stored[at]);
-    if (length > stored.size() - at - 1) return;
-    take(stored.substr(at + 1, length));
+    if (length > stored.size() - at - 1) break;
+    const std::string_view name = stored.substr(at + 1, length);
+    if (wanted(name)) return name;
     at += 1 + length;
   }
+  return std::nullopt;
+}
+
+// Calls `take` with every name of a stored name area (or part of one).
+template <typename Take>
+void ForEachName(std::string_view stored, Take take) {
+  FirstName(stored, [&take](std::string_view name) {
+    take(name);
+    return false;
+  });
 }
 
 // Makes a block: directories in table order, each after its names.
