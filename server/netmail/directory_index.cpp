@@ -33,8 +33,7 @@ platform::DirectoryStamp StampOf(const std::string& directory, std::size_t& size
 bool StillHolds(const IndexImage& kept, const std::vector<platform::DirectoryStamp>& stamps) {
   if (kept.Directories() != stamps.size()) return false;
   for (std::size_t i = 0; i < stamps.size(); ++i) {
-    const IndexedDirectory d = kept.Directory(i);
-    if (!d.trusted || !(d.stamp == stamps[i])) return false;
+    if (!kept.Trusted(i) || !kept.HasStamp(i, stamps[i])) return false;
   }
   return true;
 }
@@ -80,12 +79,9 @@ void DirectoryIndex::Build() {
 
   // The directories of the kept index whose names still serve, by host path.
   std::unordered_map<std::string_view, std::size_t> reusable;
-  std::vector<IndexedDirectory> keptDirectories;
   if (kept) {
-    keptDirectories.reserve(kept->Directories());
     for (std::size_t i = 0; i < kept->Directories(); ++i) {
-      const IndexedDirectory& directory = keptDirectories.emplace_back(kept->Directory(i));
-      if (directory.trusted) reusable.emplace(directory.stamp.hostPath, i);
+      if (kept->Trusted(i)) reusable.emplace(kept->PathOf(i), i);
     }
   }
   // A directory's own size bounds the names in it, and with them their
@@ -96,7 +92,7 @@ void DirectoryIndex::Build() {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     IndexedDirectory directory{stamps[i], false};
     const auto found = reusable.find(stamps[i].hostPath);
-    if (found != reusable.end() && keptDirectories[found->second].stamp == stamps[i]) {
+    if (found != reusable.end() && kept->HasStamp(found->second, stamps[i])) {
       builder.AddStoredNames(kept->NamesOf(found->second));
       directory.trusted = true;
     } else {

@@ -93,8 +93,19 @@ IndexedDirectory IndexImage::Directory(std::size_t i) const {
   d.stamp.inode = Get<std::uint64_t>(bytes_, record + 8);
   d.stamp.changedSeconds = Get<std::int64_t>(bytes_, record + 16);
   d.stamp.changedNanoseconds = Get<std::int64_t>(bytes_, record + 24);
-  d.trusted = bytes_[record + 38] != 0;
+  d.trusted = Trusted(i);
   return d;
+}
+
+bool IndexImage::Trusted(std::size_t i) const { return bytes_[records_ + kRecordSize * i + 38] != 0; }
+
+bool IndexImage::HasStamp(std::size_t i, const platform::DirectoryStamp& stamp) const {
+  const std::size_t record = records_ + kRecordSize * i;
+  return Get<std::uint64_t>(bytes_, record) == stamp.device &&
+         Get<std::uint64_t>(bytes_, record + 8) == stamp.inode &&
+         Get<std::int64_t>(bytes_, record + 16) == stamp.changedSeconds &&
+         Get<std::int64_t>(bytes_, record + 24) == stamp.changedNanoseconds &&
+         PathOf(i) == stamp.hostPath;
 }
 
 std::string_view IndexImage::PathOf(std::size_t i) const {

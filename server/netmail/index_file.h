@@ -50,6 +50,10 @@ class IndexImage {
 
   std::size_t Directories() const { return directories_; }
   IndexedDirectory Directory(std::size_t i) const;
+  // What Directory(i) holds, told without copying it: whether the names
+  // may serve a later run, and whether `stamp` is the stamp.
+  bool Trusted(std::size_t i) const;
+  bool HasStamp(std::size_t i, const platform::DirectoryStamp& stamp) const;
   // The host path of directory i, as a view of the block.
   std::string_view PathOf(std::size_t i) const;
   // The names of directory i as they are stored (see ForEachName).

@@ -17,11 +17,8 @@ void ListingCache::Load() {
   if (file_) image_ = IndexImage::Read(file_->Bytes());
   if (!image_) return;
   for (std::size_t i = 0; i < image_->Directories(); ++i) {
-    const IndexedDirectory d = image_->Directory(i);
-    if (d.trusted && !d.stamp.hostPath.empty()) {
-      // The host path is a view into the mapped file: it lives as long.
-      trusted_.emplace(image_->PathOf(i), i);
-    }
+    // The host path is a view into the mapped file: it lives as long.
+    if (image_->Trusted(i) && !image_->PathOf(i).empty()) trusted_.emplace(image_->PathOf(i), i);
   }
 }
 
@@ -31,7 +28,7 @@ void ListingCache::ForEachName(const std::string& directory,
   if (image_) {
     const std::optional<platform::DirectoryStamp> stamp = platform::StampDirectory(directory);
     const auto found = stamp ? trusted_.find(stamp->hostPath) : trusted_.end();
-    if (found != trusted_.end() && image_->Directory(found->second).stamp == *stamp) {
+    if (found != trusted_.end() && image_->HasStamp(found->second, *stamp)) {
       server::ForEachName(image_->NamesOf(found->second), take);
       return;
     }
