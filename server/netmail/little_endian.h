@@ -12,11 +12,15 @@ inline void PutNumber(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// Writes `value` over the `bytes` bytes at `at`; gives the byte after them.
+inline char* PutNumberAt(char* at, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return at;
+}
+
 // Writes `value` over the `bytes` bytes at `at` of `out`.
 inline void PutAt(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
+  PutNumberAt(out.data() + at, value, bytes);
 }
 
 class LittleEndianReader {

@@ -5,7 +5,6 @@
 
 #include "common/text.h"
 #include "platform/directory_stamp.h"
-#include "platform/directory_search.h"
 #include "platform/memory.h"
 #include "platform/runtime_error.h"
 #include "server/netmail/little_endian.h"
@@ -17,11 +16,6 @@ constexpr std::string_view kMagic = "KVHDR\x01\r\n";
 constexpr std::size_t kHeadSize = 8 + 4;
 constexpr std::size_t kNamesSize = 72;
 constexpr std::size_t kFixedSize = 5 * 8 + kNamesSize + 2;  // after the name
-
-char* Put(char* at, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) *at++ = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return at;
-}
 
 std::string_view NameAt(std::string_view records, std::size_t at) {
   return records.substr(at + 1, static_cast<unsigned char>(records[at]));
@@ -107,14 +101,14 @@ void SeenHeaders::Keep(std::string_view name, const platform::FileStamp& stamp,
   char* at = record;
   *at++ = static_cast<char>(name.size());
   at = std::copy(name.begin(), name.end(), at);
-  at = Put(at, stamp.identity.device, 8);
-  at = Put(at, stamp.identity.inode, 8);
-  at = Put(at, static_cast<std::uint64_t>(stamp.identity.length), 8);
-  at = Put(at, static_cast<std::uint64_t>(stamp.changedSeconds), 8);
-  at = Put(at, static_cast<std::uint64_t>(stamp.changedNanoseconds), 8);
+  at = PutNumberAt(at, stamp.identity.device, 8);
+  at = PutNumberAt(at, stamp.identity.inode, 8);
+  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.identity.length), 8);
+  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.changedSeconds), 8);
+  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.changedNanoseconds), 8);
   at = std::copy(fromName.begin(), fromName.end(), at);
   at = std::copy(toName.begin(), toName.end(), at);
-  at = Put(at, attribute, 2);
+  at = PutNumberAt(at, attribute, 2);
   kept_.append(record, static_cast<std::size_t>(at - record));
   ++keptCount_;
 }
@@ -122,7 +116,7 @@ void SeenHeaders::Keep(std::string_view name, const platform::FileStamp& stamp,
 void SeenHeaders::Save() {
   if (path_.empty()) return;
   if (!loaded_) Load();
-  Put(kept_.data() + kMagic.size(), keptCount_, 4);
+  PutAt(kept_, kMagic.size(), keptCount_, 4);
   const std::string_view old = file_ ? file_->Bytes() : std::string_view();
   if (old == kept_) return;                       // the same messages, as they were
   if (old.empty() && keptCount_ == 0) return;    // nothing to keep, and nothing to drop
