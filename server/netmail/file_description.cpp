@@ -1,6 +1,7 @@
 // Descriptions of files from the index files, and the list of file areas.
 #include "server/netmail/file_description.h"
 
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -18,43 +19,14 @@ constexpr std::size_t kTextColumn = 13;  // 0-based start of the description
 
 bool IsContinuation(const std::string& line) { return line.empty() || line.front() == ' '; }
 
-}  // namespace
-
-std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run) {
-  return FileDescriptions().Describe(word, settings, run);
-}
-
-const FileDescriptions::IndexFile& FileDescriptions::Read(std::size_t entry,
-                                                          const Settings& settings) {
-  const auto known = files_.find(entry);
-  if (known != files_.end()) return known->second;
-  IndexFile& file = files_[entry];
-  const std::string indexPath = JoinPath(settings.FilePath[entry].directory, settings.KvIndex);
-  file.exists = !settings.KvIndex.empty() && platform::IsRegularFile(indexPath);
-  if (file.exists) file.descriptions = DescribeAll(indexPath);
-  return file;
-}
-
-std::string FileDescriptions::Describe(std::string_view word, const Settings& settings,
-                                       const RunState& run) {
-  const std::size_t i = static_cast<std::size_t>(run.current - 1);
-  if (run.current < 1 || i >= settings.FilePath.size()) return {};
-  const IndexFile& index = Read(i, settings);
-  if (!index.exists) return texts::RequestTexts().noIndexFile + kCr;
-  const std::string key = common::LowerAscii(common::TrimBlanks(word));
-  if (key.empty()) return {};
-  const auto found = index.descriptions.find(key);
-  return found == index.descriptions.end() ? std::string() : found->second;
-}
-
-std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath) {
+// DescribeAll of an index file known to be there.
+std::unordered_map<std::string, std::string> DescriptionsOf(const std::string& indexPath) {
   std::unordered_map<std::string, std::string> all;
-  if (!platform::IsRegularFile(indexPath)) return all;
   std::vector<std::string> lines;
   {
     platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
     std::string line;
-    while (index.ReadLine(line)) lines.push_back(line);
+    while (index.ReadLine(line)) lines.push_back(std::move(line));
   }
   // Each line is a candidate, as DescribeFile sees it: the first line naming
   // a name describes it, with the continuation lines that follow.
@@ -72,6 +44,40 @@ std::unordered_map<std::string, std::string> DescribeAll(const std::string& inde
     all.emplace(std::move(key), std::move(description));
   }
   return all;
+}
+
+}  // namespace
+
+std::string DescribeFile(std::string_view word, const Settings& settings, const RunState& run) {
+  return FileDescriptions().Describe(word, settings, run);
+}
+
+const FileDescriptions::IndexFile& FileDescriptions::Read(std::size_t entry,
+                                                          const Settings& settings) {
+  const auto known = files_.find(entry);
+  if (known != files_.end()) return known->second;
+  IndexFile& file = files_[entry];
+  const std::string indexPath = JoinPath(settings.FilePath[entry].directory, settings.KvIndex);
+  file.exists = !settings.KvIndex.empty() && platform::IsRegularFile(indexPath);
+  if (file.exists) file.descriptions = DescriptionsOf(indexPath);
+  return file;
+}
+
+std::string FileDescriptions::Describe(std::string_view word, const Settings& settings,
+                                       const RunState& run) {
+  const std::size_t i = static_cast<std::size_t>(run.current - 1);
+  if (run.current < 1 || i >= settings.FilePath.size()) return {};
+  const IndexFile& index = Read(i, settings);
+  if (!index.exists) return texts::RequestTexts().noIndexFile + kCr;
+  const std::string key = common::LowerAscii(common::TrimBlanks(word));
+  if (key.empty()) return {};
+  const auto found = index.descriptions.find(key);
+  return found == index.descriptions.end() ? std::string() : found->second;
+}
+
+std::unordered_map<std::string, std::string> DescribeAll(const std::string& indexPath) {
+  if (!platform::IsRegularFile(indexPath)) return {};
+  return DescriptionsOf(indexPath);
 }
 
 void ListFileAreas(const Settings& settings, RunState& run, Output& out,
