@@ -542,6 +542,7 @@ def main():
     total = len(message_names(requests))
     cases, ratios, memory = [], [], []
     groups = a.cases.split(",")
+    group_cases = {}  # the cases of each group, in the order its function made them
     for group in groups:
         if group == "scale":
             made = scale_cases(work, kelvor, requests, total, other)
@@ -551,6 +552,7 @@ def main():
             made = million_cases(work, kelvor, requests, total, other)
         else:
             sys.exit("unknown group of cases: " + group)
+        group_cases[group] = made[0]
         cases += made[0]
         ratios += made[1]
         memory += made[2]
@@ -592,13 +594,13 @@ def main():
     problems = []
     if "scale" in groups:
         # The scale run once more, on the fixed clock, for the check.
-        scale = cases[0]
+        scale = group_cases["scale"][0]
         scale.prepare()
         subprocess.run([kelvor], env=kelvor_env(work, scale.cwd, True), cwd=scale.cwd,
                        stdout=subprocess.DEVNULL)
         problems += check_sample(work, kelvor, requests, scale.cwd, a.sample_every)
     if "answered" in groups:
-        problems += check_answered(work, kelvor, [c for c in cases if c.profiled][:2])
+        problems += check_answered(work, kelvor, group_cases["answered"][:2])
     for line in problems[:20]:
         print("  " + line)
     return 1 if problems else 0
