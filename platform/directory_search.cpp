@@ -96,8 +96,28 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 // Hands the names found to `take` in directory order until it returns false.
-void Search(std::string_view pattern, SearchKind kind, bool& typesListed,
-            const std::function<bool(std::string_view)>& take);
+template <typename Take>
+void Search(std::string_view pattern, SearchKind kind, bool& typesListed, Take take) {
+  auto [directory, mask] = SplitLast(pattern);
+  if (mask.empty()) mask.assign(1, '*');
+  const auto host = ResolveExisting(directory);
+  if (!host) {
+    if (directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
+      HostPath(directory);  // throws: the drive does not exist
+    }
+    return;
+  }
+  DIR* dir = ::opendir(host->c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!WildcardMatch(mask, name)) continue;
+    if (!Wanted(*host, *entry, kind, typesListed)) continue;
+    if (!take(name)) break;
+  }
+  ::closedir(dir);
+}
 
 void SearchAll(std::string_view pattern, SearchKind kind, bool& typesListed,
                const std::function<void(std::string_view)>& take) {
@@ -158,33 +178,6 @@ void ForEachRegularFile(std::string_view directory, bool& typesListed,
   typesListed = true;
   SearchAll(InDirectory(directory, ""), SearchKind::Files, typesListed, take);
 }
-
-namespace {
-
-void Search(std::string_view pattern, SearchKind kind, bool& typesListed,
-            const std::function<bool(std::string_view)>& take) {
-  auto [directory, mask] = SplitLast(pattern);
-  if (mask.empty()) mask.assign(1, '*');
-  const auto host = ResolveExisting(directory);
-  if (!host) {
-    if (directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
-      HostPath(directory);  // throws: the drive does not exist
-    }
-    return;
-  }
-  DIR* dir = ::opendir(host->c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (!WildcardMatch(mask, name)) continue;
-    if (!Wanted(*host, *entry, kind, typesListed)) continue;
-    if (!take(name)) break;
-  }
-  ::closedir(dir);
-}
-
-}  // namespace
 
 bool IsDirectory(std::string_view path) {
   try {
