@@ -17,7 +17,6 @@ namespace server {
 
 namespace {
 
-
 // A name that may name a file of the areas at all.
 bool IsRequestableName(std::string_view name) {
   return name.size() <= kMaxRequestName && common::IsBareFileName(name) &&
@@ -58,7 +57,6 @@ class Answerer {
     if (requests.skipped > 0) {
       c_.out.ShowAndLog(t_.tooManyLines + std::to_string(requests.skipped));
     }
-    answer_.responseList = ResponseListText(answer_);
     return std::move(answer_);
   }
 
@@ -234,7 +232,7 @@ FreqAnswer AnswerFileRequest(const FreqContext& context, const Srif& srif,
     return refused;
   }
   FreqAnswer answer = Answerer(context, srif, effects).Run(requests);
-  effects.WriteResponseList(srif.responseList, answer.responseList);
+  effects.WriteResponseList(srif.responseList, ResponseListText(answer));
   return answer;
 }
 

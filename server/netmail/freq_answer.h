@@ -43,7 +43,6 @@ struct FreqAnswer {
   std::vector<FreqItem> items;
   std::int64_t files = 0;  // files sent
   std::int64_t bytes = 0;  // their bytes
-  std::string responseList;
   bool refused = false;    // an unprotected session refused as a whole
 };
 
