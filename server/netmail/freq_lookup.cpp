@@ -15,11 +15,9 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-// The newest regular file matching `pattern` (its last part holds wildcards).
-std::optional<FoundFile> NewestMatch(const std::string& pattern) {
-  const std::size_t separator = pattern.find_last_of("\\/");
-  const std::string directory = separator == std::string::npos ? std::string()
-                                                                : pattern.substr(0, separator + 1);
+// The newest regular file matching `pattern` (its last part holds wildcards)
+// in `directory`, the part of `pattern` before its last part.
+std::optional<FoundFile> NewestMatch(const std::string& pattern, const std::string& directory) {
   std::optional<FoundFile> newest;
   struct timespec newestTime {};
   for (const std::string& name : platform::SearchDirectory(pattern, platform::SearchKind::Files)) {
@@ -43,13 +41,11 @@ std::vector<FoundFile> MagicFiles(const MagicName& magic) {
   std::vector<FoundFile> files;
   for (const std::string& path : magic.paths) {
     const std::size_t separator = path.find_last_of("\\/");
-    const std::string_view last =
-        separator == std::string::npos ? std::string_view(path)
-                                       : std::string_view(path).substr(separator + 1);
+    const std::size_t lastAt = separator == std::string::npos ? 0 : separator + 1;
     std::optional<FoundFile> found;
     try {
-      if (HasWildcard(last)) {
-        found = NewestMatch(path);
+      if (HasWildcard(std::string_view(path).substr(lastAt))) {
+        found = NewestMatch(path, path.substr(0, lastAt));
       } else if (auto file = platform::FindRegularFile(path)) {
         found = FoundFile{0, std::move(file->hostPath), file->length};
       }
