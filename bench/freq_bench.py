@@ -103,29 +103,15 @@ class Run:
 def callgrind_instructions(kelvor, work, home, srif):
     reset(home)
     out = os.path.join("/tmp", "kelvor-freq-callgrind.%d" % os.getpid())
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, kelvor,
-                        "--srif", srif], env=rb.kelvor_env(work, home), cwd=home,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    count = rb.callgrind_count([kelvor, "--srif", srif], out, rb.kelvor_env(work, home), home)
     if os.path.exists(out):
         os.remove(out)
-    m = re.search(r"Collected : (\d+)", r.stderr)
-    return int(m.group(1)) if m else None
+    return count
 
 
 def system_calls(kelvor, work, home, srif):
     reset(home)
-    report = os.path.join("/tmp", "kelvor-freq-strace.%d" % os.getpid())
-    subprocess.run(["strace", "-f", "-c", "-o", report, kelvor, "--srif", srif],
-                   env=rb.kelvor_env(work, home), cwd=home, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    counts = {}
-    with open(report) as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) >= 5 and fields[3].isdigit():
-                counts[fields[-1]] = int(fields[3])
-    os.remove(report)
-    return counts
+    return rb.strace_counts([kelvor, "--srif", srif], rb.kelvor_env(work, home), home)
 
 
 def area_listings(kelvor, work, home, srif):

@@ -412,21 +412,26 @@ def check_sample(work, kelvor, requests, big_home, sample_every):
 # ----------------------------------------------------------------- report
 
 
-def callgrind_instructions(work, kelvor, case):
-    case.prepare()
-    out = os.path.join(work, "callgrind.out." + re.sub(r"[^a-z0-9]+", "-", case.label.lower()))
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, kelvor],
-                       env=case.env, cwd=case.cwd, stdout=subprocess.DEVNULL,
+def callgrind_count(cmd, out, env=None, cwd=None):
+    """The instructions of one run of `cmd` under callgrind (its profile in
+    `out`); None when callgrind gave no count."""
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + cmd,
+                       env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, text=True)
     m = re.search(r"Collected : (\d+)", r.stderr)
     return int(m.group(1)) if m else None
 
 
-def system_calls(kelvor, case):
-    """Calls per kind in one scale run, counted by strace (independent of load)."""
+def callgrind_instructions(work, kelvor, case):
     case.prepare()
+    out = os.path.join(work, "callgrind.out." + re.sub(r"[^a-z0-9]+", "-", case.label.lower()))
+    return callgrind_count([kelvor], out, case.env, case.cwd)
+
+
+def strace_counts(cmd, env=None, cwd=None):
+    """Calls per kind in one run of `cmd`, counted by strace (independent of load)."""
     report = os.path.join("/tmp", "kelvor-bench-strace.%d" % os.getpid())
-    subprocess.run(["strace", "-f", "-c", "-o", report, kelvor], env=case.env, cwd=case.cwd,
+    subprocess.run(["strace", "-f", "-c", "-o", report] + cmd, env=env, cwd=cwd,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     counts = {}
     with open(report) as f:
@@ -436,6 +441,12 @@ def system_calls(kelvor, case):
                 counts[fields[-1]] = int(fields[3])
     os.remove(report)
     return counts
+
+
+def system_calls(kelvor, case):
+    """Calls per kind in one scale run."""
+    case.prepare()
+    return strace_counts([kelvor], case.env, case.cwd)
 
 
 def scale_cases(work, kelvor, requests, total, other):
