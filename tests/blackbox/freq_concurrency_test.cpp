@@ -16,10 +16,6 @@ using netmail_test::Contains;
 using netmail_test::CountOf;
 using netmail_test::NetmailHome;
 
-}  // namespace
-
-namespace {
-
 // Request runs side by side with each other and with a netmail scan: the
 // day's traffic in kelvor.que and the statistics file count every byte and
 // every file of all of them, and no log line is torn.
