@@ -43,6 +43,19 @@ Texts Make() {
   t.onlyExplicitFilePath = Cp("будут использоваться только явные определения FilePath");
   t.tooManyDirectoriesInFile = Cp("слишком много директорий в файле: ");
   t.maximum1000 = Cp(" - максимум 1000");
+  t.freqErrorInFile = Cp("Ошибка в файле ");
+  t.freqLine = Cp(", строка ");
+  t.freqUnknownKey = Cp("неизвестный ключ ");
+  t.freqMissingValue = Cp("не хватает значения");
+  t.freqExtraWords = Cp("лишние слова в строке");
+  t.freqBadNumber = Cp("неверное число: ");
+  t.freqExpectYesNo = Cp("ожидается yes или no");
+  t.freqExpectAllowRefuse = Cp("ожидается allow или refuse");
+  t.freqNotFilePath = Cp("каталог не указан в FilePath: ");
+  t.freqBadName = Cp("неверное имя: ");
+  t.freqNameRepeated = Cp("имя уже задано выше - строка не учитывается: ");
+  t.freqUnknownWord = Cp("неизвестное слово: ");
+  t.freqUnreadable = Cp("файл не удалось прочитать");
   return t;
 }
 

@@ -21,6 +21,10 @@ struct Texts {
   // IncludeFilePath.
   std::string includeProcessing, includeNotFound, onlyExplicitFilePath;
   std::string tooManyDirectoriesInFile, maximum1000;
+  // freq.cfg: "Ошибка в файле " path ", строка " n ": " and what is wrong.
+  std::string freqErrorInFile, freqLine, freqUnknownKey, freqMissingValue, freqExtraWords;
+  std::string freqBadNumber, freqExpectYesNo, freqExpectAllowRefuse, freqNotFilePath;
+  std::string freqBadName, freqNameRepeated, freqUnknownWord, freqUnreadable;
 };
 
 const Texts& Get();

@@ -10,6 +10,7 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/runtime_error.h"
+#include "server/config/config_texts.h"
 
 namespace server {
 
@@ -19,33 +20,7 @@ namespace {
 constexpr std::size_t kMaxFreqConfigBytes = 1 << 20;
 constexpr char kEndOfFileMark = '\x1a';
 
-struct Texts {
-  std::string errorInFile, line, unknownKey, missingValue, extraWords, badNumber;
-  std::string expectYesNo, expectAllowRefuse, notFilePath, badName, nameRepeated;
-  std::string unknownWord, unreadable;
-};
-
-const Texts& T() {
-  static const Texts t = [] {
-    using common::Cp;
-    Texts x;
-    x.errorInFile = Cp("Ошибка в файле ");
-    x.line = Cp(", строка ");
-    x.unknownKey = Cp("неизвестный ключ ");
-    x.missingValue = Cp("не хватает значения");
-    x.extraWords = Cp("лишние слова в строке");
-    x.badNumber = Cp("неверное число: ");
-    x.expectYesNo = Cp("ожидается yes или no");
-    x.expectAllowRefuse = Cp("ожидается allow или refuse");
-    x.notFilePath = Cp("каталог не указан в FilePath: ");
-    x.badName = Cp("неверное имя: ");
-    x.nameRepeated = Cp("имя уже задано выше - строка не учитывается: ");
-    x.unknownWord = Cp("неизвестное слово: ");
-    x.unreadable = Cp("файл не удалось прочитать");
-    return x;
-  }();
-  return t;
-}
+const config_texts::Texts& T() { return config_texts::Get(); }
 
 // The words of a line up to a word that starts with ";".
 std::vector<std::string_view> SettingWords(std::string_view line) {
@@ -106,13 +81,13 @@ class Parser {
     } else if (key == "badpasswords") {
       Number(values, 1, config_.badPasswords);
     } else if (key == "unprotected") {
-      Choice(values, "allow", "refuse", T().expectAllowRefuse, config_.unprotectedAllowed);
+      Choice(values, "allow", "refuse", T().freqExpectAllowRefuse, config_.unprotectedAllowed);
     } else if (key == "report") {
-      Choice(values, "yes", "no", T().expectYesNo, config_.report);
+      Choice(values, "yes", "no", T().freqExpectYesNo, config_.report);
     } else if (key == "reporttemplate") {
       if (OneValue(values)) config_.reportTemplate = common::LowerAscii(values[0]);
     } else {
-      Problem(T().unknownKey + std::string(words[0]));
+      Problem(T().freqUnknownKey + std::string(words[0]));
     }
   }
 
@@ -123,11 +98,11 @@ class Parser {
 
   bool CountIs(const std::vector<std::string_view>& values, std::size_t count) {
     if (values.size() < count) {
-      Problem(T().missingValue);
+      Problem(T().freqMissingValue);
       return false;
     }
     if (values.size() > count) {
-      Problem(T().extraWords);
+      Problem(T().freqExtraWords);
       return false;
     }
     return true;
@@ -137,19 +112,19 @@ class Parser {
   // A name of a Magic or Password line; false (with its problem) otherwise.
   bool NameOk(std::string_view name) {
     if (IsNameWord(name)) return true;
-    Problem(T().badName + std::string(name));
+    Problem(T().freqBadName + std::string(name));
     return false;
   }
 
   void Magic(const std::vector<std::string_view>& values) {
     if (values.size() < 2) {
-      Problem(T().missingValue);
+      Problem(T().freqMissingValue);
       return;
     }
     if (!NameOk(values[0])) return;
     MagicName magic{common::LowerAscii(values[0]), {}};
     if (config_.FindMagic(magic.name) != nullptr) {
-      Problem(T().nameRepeated + std::string(values[0]));
+      Problem(T().freqNameRepeated + std::string(values[0]));
       return;
     }
     for (std::size_t i = 1; i < values.size(); ++i) magic.paths.emplace_back(values[i]);
@@ -160,7 +135,7 @@ class Parser {
     if (!CountIs(values, 2) || !NameOk(values[0])) return;
     // The secret is never quoted back: it would end up in the log.
     if (!config_.passwords.emplace(common::LowerAscii(values[0]), std::string(values[1])).second) {
-      Problem(T().nameRepeated + std::string(values[0]));
+      Problem(T().freqNameRepeated + std::string(values[0]));
     }
   }
 
@@ -171,17 +146,17 @@ class Parser {
       for (const PathEntry& entry : filePath_) filePathKeys_.insert(DirectoryKey(entry.directory));
     }
     if (filePathKeys_.count(key) == 0) {
-      Problem(T().notFilePath + std::string(values[0]));
+      Problem(T().freqNotFilePath + std::string(values[0]));
       return;
     }
     if (!config_.areaPasswords.emplace(key, std::string(values[1])).second) {
-      Problem(T().nameRepeated + std::string(values[0]));
+      Problem(T().freqNameRepeated + std::string(values[0]));
     }
   }
 
   void Limit(const std::vector<std::string_view>& values) {
     if (values.size() % 2 == 0) {  // no pattern, or a word without its number
-      Problem(T().missingValue);
+      Problem(T().freqMissingValue);
       return;
     }
     LimitRule rule{std::string(values[0]), {}};
@@ -191,12 +166,12 @@ class Parser {
                              : word == "bytes" ? &rule.limits.bytes
                                                : nullptr;
       if (target == nullptr) {
-        Problem(T().unknownWord + std::string(values[i]));
+        Problem(T().freqUnknownWord + std::string(values[i]));
         return;
       }
       const std::optional<std::int64_t> n = LimitNumber(values[i + 1]);
       if (!n) {
-        Problem(T().badNumber + std::string(values[i + 1]));
+        Problem(T().freqBadNumber + std::string(values[i + 1]));
         return;
       }
       *target = *n;
@@ -210,7 +185,7 @@ class Parser {
     if (!OneValue(values)) return;
     const std::optional<std::int64_t> n = LimitNumber(values[0]);
     if (!n || (*n != kNoLimit && *n < least)) {
-      Problem(T().badNumber + std::string(values[0]));
+      Problem(T().freqBadNumber + std::string(values[0]));
       return;
     }
     target = *n;
@@ -283,7 +258,7 @@ FreqConfig ReadFreqConfig(const std::string& path, const std::vector<PathEntry>&
     platform::File file = platform::File::Open(path, platform::File::Mode::Read);
     bytes = file.Read(kMaxFreqConfigBytes);
   } catch (const platform::RuntimeError&) {
-    problems.push_back({0, T().unreadable});
+    problems.push_back({0, T().freqUnreadable});
     FreqConfig config;
     config.present = true;  // the sysop meant to configure something
     return config;
@@ -292,7 +267,7 @@ FreqConfig ReadFreqConfig(const std::string& path, const std::vector<PathEntry>&
 }
 
 std::string FreqProblemLine(std::string_view path, const FreqConfigProblem& problem) {
-  return T().errorInFile + std::string(path) + T().line +
+  return T().freqErrorInFile + std::string(path) + T().freqLine +
          std::to_string(problem.line) + ": " + problem.what;
 }
 
