@@ -43,7 +43,6 @@ FreqTextTable Build() {
   t.notSentTail = Cp(" не послан: ");
   t.blankInPath = Cp("путь к файлу содержит пробел - мейлер не сможет его послать");
   t.wildcardCap = Cp("по маске найдено больше файлов, чем WildcardFiles: послано не более ");
-  t.duplicate = Cp("уже послан в этой сессии");
   t.total = Cp("Итого отдано мейлеру:");
   t.filesWord = Cp(" файл(а,ов),");
   t.reportSent = Cp(">> отчет о запросе послан в письме ");

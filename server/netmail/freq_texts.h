@@ -40,7 +40,6 @@ struct FreqTextTable {
   std::string notSentTail;      // " не послан: "
   std::string blankInPath;      // "путь к файлу содержит пробел - мейлер не сможет его послать"
   std::string wildcardCap;      // "по маске найдено больше файлов, чем WildcardFiles: послано не более "
-  std::string duplicate;        // "уже послан в этой сессии"
   std::string total;            // "Итого отдано мейлеру:"
   std::string filesWord;        // " файл(а,ов),"
   std::string reportSent;       // ">> отчет о запросе послан в письме "
