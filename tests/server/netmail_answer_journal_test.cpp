@@ -308,8 +308,10 @@ TEST_F(JournalHome, MarksOnlyTheFileThatWasRead) {
   const std::string two = Request("2.msg");
   const JournalStep mark = server::MarkReceivedStep(one, IdentityOf(one), 0);
   const JournalStep remove = server::RemoveRequestStep(two, IdentityOf(two));
-  fs::remove(one);
-  fs::remove(two);
+  // The files read move away (kept, so their inodes cannot come back under
+  // the names) and new ones of the same length take the names.
+  fs::rename(one, root_ / "in" / "1.old");
+  fs::rename(two, root_ / "in" / "2.old");
   Request("2.msg");
   Request("1.msg");
   server::AnswerJournal journal(root_.string(), Host("out"), *out_);
