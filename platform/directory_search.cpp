@@ -40,10 +40,6 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-bool HasWildcard(std::string_view text) {
-  return text.find_first_of("*?") != std::string_view::npos;
-}
-
 // Splits a pattern into its directory part (with the separator) and its
 // last component.
 std::pair<std::string, std::string> SplitLast(std::string_view path) {
@@ -146,6 +142,10 @@ void ThrowMissing(std::string_view path) {
 }
 
 }  // namespace
+
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return false;

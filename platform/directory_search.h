@@ -39,6 +39,8 @@ void ForEachRegularFile(std::string_view directory, bool& typesListed,
 
 // Case-insensitive DOS wildcard match of one name against one pattern.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
+// Whether `text` holds a wildcard character ("*" or "?").
+bool HasWildcard(std::string_view text);
 
 // True when `path` is an existing directory / regular file (after resolution).
 bool IsDirectory(std::string_view path);

@@ -33,7 +33,7 @@ std::vector<std::string_view> SettingWords(std::string_view line) {
 
 // A name of a file or of a magic name: a bare file name without wildcards.
 bool IsNameWord(std::string_view word) {
-  return common::IsBareFileName(word) && word.find_first_of("*?") == std::string_view::npos &&
+  return common::IsBareFileName(word) && !platform::HasWildcard(word) &&
          !common::HasControlByte(word);
 }
 

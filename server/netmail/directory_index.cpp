@@ -14,10 +14,6 @@
 namespace server {
 namespace {
 
-bool HasWildcard(std::string_view word) {
-  return word.find_first_of("*?") != std::string_view::npos;
-}
-
 // The stamp of a configured directory; an empty one (no host path) when it
 // does not exist. `size` grows by the size of the directory itself.
 platform::DirectoryStamp StampOf(const std::string& directory, std::size_t& size) {
@@ -124,7 +120,7 @@ void DirectoryIndex::Build() {
 }
 
 NameTable::Hit DirectoryIndex::FindFile(std::string_view word) {
-  if (!IsBareName(word) || HasWildcard(word)) return {};
+  if (!IsBareName(word) || platform::HasWildcard(word)) return {};
   if (!built_ && !nameTablePath_.empty() && !tableTried_) {
     tableTried_ = true;
     nameTable_ = NameTable::OpenCurrent(nameTablePath_, settings_.FilePath);
@@ -198,7 +194,7 @@ void DirectoryIndex::ForEachFileMatch(
 IndexHit DirectoryIndex::Find(std::string_view word) {
   if (!IsBareName(word)) return {};
   if (!built_) Build();
-  const std::size_t position = HasWildcard(word) ? image_.FindMatch(word) : image_.Find(word).directory;
+  const std::size_t position = platform::HasWildcard(word) ? image_.FindMatch(word) : image_.Find(word).directory;
   if (position == image_.Directories()) return {};
   const std::size_t topics = settings_.TopicPath.size();
   if (position < topics) return {RequestKind::Topic, static_cast<int>(position) + 1};

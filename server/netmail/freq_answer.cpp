@@ -7,6 +7,7 @@
 #include "common/number_format.h"
 #include "common/text.h"
 #include "platform/codepage.h"
+#include "platform/directory_search.h"
 #include "server/netmail/file_search.h"
 #include "server/netmail/freq_files_list.h"
 #include "server/netmail/freq_lookup.h"
@@ -78,7 +79,7 @@ class Answerer {
       NotFound(item);
       return item;
     }
-    const bool wildcard = line.name.find_first_of("*?") != std::string::npos;
+    const bool wildcard = platform::HasWildcard(line.name);
     if (!wildcard) {
       if (const MagicName* magic = c_.freq.FindMagic(line.name)) {
         item.several = true;

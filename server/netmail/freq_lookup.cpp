@@ -11,10 +11,6 @@ namespace server {
 
 namespace {
 
-bool HasWildcard(std::string_view text) {
-  return text.find_first_of("*?") != std::string_view::npos;
-}
-
 // The newest regular file matching `pattern` (its last part holds wildcards)
 // in `directory`, the part of `pattern` before its last part.
 std::optional<FoundFile> NewestMatch(const std::string& pattern, const std::string& directory) {
@@ -44,7 +40,7 @@ std::vector<FoundFile> MagicFiles(const MagicName& magic) {
     const std::size_t lastAt = separator == std::string::npos ? 0 : separator + 1;
     std::optional<FoundFile> found;
     try {
-      if (HasWildcard(std::string_view(path).substr(lastAt))) {
+      if (platform::HasWildcard(std::string_view(path).substr(lastAt))) {
         found = NewestMatch(path, path.substr(0, lastAt));
       } else if (auto file = platform::FindRegularFile(path)) {
         found = FoundFile{0, std::move(file->hostPath), file->length};

@@ -11,10 +11,6 @@
 namespace server {
 namespace {
 
-bool HasWildcard(std::string_view word) {
-  return word.find_first_of("*?") != std::string_view::npos;
-}
-
 // The MaxFileSize rule: refuses a file larger than the limit, naming it.
 void CheckFileSize(std::string_view shownName, RequestClass& c, const Settings& settings,
                    RunState& run, Output& out) {
@@ -77,7 +73,7 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     return c;
   }
   const FreqConfig* freq = access.freq != nullptr && access.freq->present ? access.freq : nullptr;
-  if (freq != nullptr && !HasWildcard(word)) {
+  if (freq != nullptr && !platform::HasWildcard(word)) {
     if (const MagicName* magic = freq->FindMagic(word)) {
       // A magic name attaches its first file; it lies in no area.
       c.magic = true;
@@ -92,7 +88,7 @@ RequestClass ClassifyRequest(std::string_view word, const Settings& settings, Ru
     }
   }
   c.kind = FindRequest(word, settings, run, index);
-  if (HasWildcard(word)) {
+  if (platform::HasWildcard(word)) {
     c.wildcard = true;
     c.refused = true;
     run.reason = texts::RequestTexts().wildcardReason;
