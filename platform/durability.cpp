@@ -1,4 +1,4 @@
-// syncfs per file system and fsync of directories.
+// syncfs per file system.
 #include "platform/durability.h"
 
 #include <fcntl.h>
@@ -44,11 +44,6 @@ void SyncFileSystems(const std::vector<std::string>& paths) {
     if (!synced.insert(st.st_dev).second) continue;
     if (::syncfs(d.fd()) != 0) ThrowFromErrno(d.host());
   }
-}
-
-void SyncDirectory(std::string_view path) {
-  const Descriptor d(HostPath(path));
-  if (::fsync(d.fd()) != 0) ThrowFromErrno(d.host());
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 // before the program goes on. A write that has only reached the kernel's
 // cache survives the program being killed, not the machine stopping.
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -13,9 +12,5 @@ namespace platform {
 // system however many paths it holds. Throws RuntimeError when the disk
 // reports a failure (the data may then be lost).
 void SyncFileSystems(const std::vector<std::string>& paths);
-
-// Writes out the entries of the directory `path` (names made, renamed or
-// removed in it).
-void SyncDirectory(std::string_view path);
 
 }  // namespace platform

@@ -417,12 +417,6 @@ void File::Flush() {
   impl_->FlushWrites();
 }
 
-void File::Sync() {
-  if (!impl_) ThrowNotOpen();
-  impl_->FlushWrites();
-  if (::fsync(impl_->fd) != 0) ThrowFromErrno(impl_->hostPath);
-}
-
 void File::LockWaiting() {
   if (!impl_) ThrowNotOpen();
   int result;

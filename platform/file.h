@@ -98,8 +98,6 @@ class File {
   // PRINT #: the text followed by CR LF.
   void WriteLine(std::string_view text);
   void Flush();
-  // Flush, then wait until the file's bytes are on the disk.
-  void Sync();
   // Takes an exclusive flock on the open file, waiting while another
   // program holds it; it is let go when the file is closed.
   void LockWaiting();
