@@ -38,13 +38,9 @@ JournalStep DailyListStep(const std::string& path, const std::string& today,
   step.kind = Kind::Put;
   step.path = platform::HostPath(path);
   step.bytes = Lines(lines);
-  if (platform::IsRegularFile(path)) {
-    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-    std::string first;
-    if (file.ReadLine(first) && first == today) {
-      step.number = file.Length();
-      return step;
-    }
+  if (const std::optional<platform::File> file = OpenFileOfToday(path, today)) {
+    step.number = file->Length();
+    return step;
   }
   step.bytes = today + "\r\n" + step.bytes;
   return step;
@@ -83,11 +79,10 @@ JournalStep WholeFileStep(const std::string& hostPath, std::string bytes) {
 }
 
 std::int64_t TrafficInQueueFile(const std::string& queueFile, const std::string& today) {
-  if (!platform::IsRegularFile(queueFile)) return 0;
-  platform::File file = platform::File::Open(queueFile, platform::File::Mode::Read);
+  std::optional<platform::File> file = OpenFileOfToday(queueFile, today);
+  if (!file) return 0;
   std::string line;
-  if (!file.ReadLine(line) || line != today) return 0;
-  if (!file.ReadLine(line)) line.clear();
+  if (!file->ReadLine(line)) line.clear();
   return ParseQueueCount(line);
 }
 

@@ -39,6 +39,14 @@ std::size_t SubjectLength(std::string_view field) {
 std::string QueueFilePath(std::string_view pathMain) { return InHome(pathMain, "kelvor.que"); }
 std::string UserFilePath(std::string_view pathMain) { return InHome(pathMain, "kelvor.usr"); }
 
+std::optional<platform::File> OpenFileOfToday(const std::string& path, const std::string& today) {
+  if (!platform::IsRegularFile(path)) return std::nullopt;
+  platform::File file = platform::File::Open(path, platform::File::Mode::Read);
+  std::string line;
+  if (!file.ReadLine(line) || line != today) return std::nullopt;
+  return file;
+}
+
 bool IsQueueMarked(std::string_view subject) {
   const std::string field = SubjectField(subject);
   if (field.find(" " + std::string(kQueueMark)) != std::string::npos) return true;
@@ -99,11 +107,7 @@ void WriteQueueFile(RunState& run, Output& out) {
   const std::string today = common::TodayText();
   // Every commit of answers wrote the day's count, with what other runs
   // added to it: a file of today is right as it stands.
-  if (platform::IsRegularFile(path)) {
-    platform::File file = platform::File::Open(path, platform::File::Mode::Read);
-    std::string line;
-    if (file.ReadLine(line) && line == today) return;
-  }
+  if (OpenFileOfToday(path, today)) return;
   platform::WriteFileAtomically(path, QueueFileText(today, run.sizeallmsg));
 }
 
@@ -113,15 +117,13 @@ void RequesterList::Load(const std::string& today) {
   names_.clear();
   addresses_.clear();
   date_ = today;
-  if (!platform::IsRegularFile(path_)) return;
-  platform::File file = platform::File::Open(path_, platform::File::Mode::Read);
-  std::string line;
-  if (!file.ReadLine(line) || line != today) return;
+  std::optional<platform::File> file = OpenFileOfToday(path_, today);
+  if (!file) return;
   std::string name;
   std::string address;
-  while (file.ReadLine(name)) {
+  while (file->ReadLine(name)) {
     names_.insert(name);
-    if (file.ReadLine(address)) addresses_.insert(address);
+    if (file->ReadLine(address)) addresses_.insert(address);
   }
 }
 

@@ -2,9 +2,12 @@
 // The day's byte count and its queue: kelvor.que, the ON_QUEUE mark in the
 // subject of a waiting request, and the once-a-day list kelvor.usr.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+#include "platform/file.h"
 
 namespace server {
 
@@ -16,6 +19,11 @@ inline constexpr std::size_t kQueueMarkPosition = 63;
 
 std::string QueueFilePath(std::string_view pathMain);
 std::string UserFilePath(std::string_view pathMain);
+
+// A file of the day (kelvor.que, kelvor.usr, the statistics file) open for
+// reading after its first line when that line is `today`; nothing when the
+// file is missing or of another day.
+std::optional<platform::File> OpenFileOfToday(const std::string& path, const std::string& today);
 
 // True when the 72-byte subject holds " ON_QUEUE", or "ON_QUEUE" at its
 // place 63..70 (where a 63-byte subject gets it without a blank before it).
