@@ -78,6 +78,16 @@ JournalStep WholeFileStep(const std::string& hostPath, std::string bytes) {
   return step;
 }
 
+JournalStep PublishStep(const StagedReply& reply) {
+  JournalStep step;
+  step.kind = Kind::Publish;
+  step.path = reply.stagedPath;
+  step.directory = reply.directory;
+  step.number = reply.number;
+  step.size = reply.size;
+  return step;
+}
+
 std::int64_t TrafficInQueueFile(const std::string& queueFile, const std::string& today) {
   std::optional<platform::File> file = OpenFileOfToday(queueFile, today);
   if (!file) return 0;
@@ -130,15 +140,7 @@ std::optional<std::int64_t> AnswerBatch::Commit(AnswerJournal::Hold& hold, Outpu
 
   const std::string today = common::TodayText();
   std::vector<JournalStep> steps;
-  for (const StagedReply& reply : replies) {
-    JournalStep step;
-    step.kind = Kind::Publish;
-    step.path = reply.stagedPath;
-    step.directory = reply.directory;
-    step.number = reply.number;
-    step.size = reply.size;
-    steps.push_back(std::move(step));
-  }
+  for (const StagedReply& reply : replies) steps.push_back(PublishStep(reply));
   std::optional<std::int64_t> total;
   if (!books_.queueFile.empty() && traffic > 0) {
     total = TrafficInQueueFile(books_.queueFile, today) + traffic;

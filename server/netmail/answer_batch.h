@@ -28,6 +28,8 @@ JournalStep RemoveRequestStep(const std::string& hostPath,
                               const platform::FileIdentity& identity);
 // A whole file written anew (a mailer's response list).
 JournalStep WholeFileStep(const std::string& hostPath, std::string bytes);
+// A staged reply published under its planned number.
+JournalStep PublishStep(const StagedReply& reply);
 
 // Today's traffic in the queue file `queueFile`: its count when it is dated
 // `today`, else 0. Read it under the journal's lock to act on it.

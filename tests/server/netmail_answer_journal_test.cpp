@@ -227,15 +227,7 @@ TEST_F(JournalHome, AnInterruptedCommitIsFinishedOnceByTheNextLock) {
     server::AnswerJournal killed(root_.string(), Host("out"), *out_);
     const server::StagedReply a = Stage(killed, "answer a", 8);
     const server::StagedReply b = Stage(killed, "answer b", 9);
-    for (const server::StagedReply& r : {a, b}) {
-      JournalStep s;
-      s.kind = Kind::Publish;
-      s.path = r.stagedPath;
-      s.directory = r.directory;
-      s.number = r.number;
-      s.size = r.size;
-      steps.push_back(s);
-    }
+    for (const server::StagedReply& r : {a, b}) steps.push_back(server::PublishStep(r));
     steps.push_back(server::WholeFileStep(Host("kelvor.que"), "12-13-2026\r\n 16 \r\n"));
     steps.push_back(server::MarkReceivedStep(one, IdentityOf(one), 0));
     // The run wrote its block, synced and published the first reply; then
