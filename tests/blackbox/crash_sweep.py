@@ -32,10 +32,11 @@ import collections
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+import home_kit
 
 # Calls that change what is on the disk (every occurrence is tried).
 WRITING = {
@@ -54,17 +55,8 @@ FAILING = {
 FAKE_TIME = "2026-12-13 10:00:00"
 
 
-def field(text, width):
-    data = text.encode("cp866")[:width]
-    return data + b"\0" * (width - len(data))
-
-
 def request(sender, node, subject):
-    head = field(sender, 36) + field("Files", 36) + field(subject, 72)
-    head += field("13 Dec 26  09:00:00 ", 20)
-    head += struct.pack("<13H", 0, 56, node, 0, 234, 234, 1, 1, 0, 0, 0, 0, 0)
-    body = b"\x01INTL 1:234/56 1:234/%d\r\x01MSGID: 1:234/%d 12345678\rPlease.\r" % (node, node)
-    return head + body + b"\0"
+    return home_kit.request(sender, node, subject, "13 Dec 26  09:00:00 ")
 
 
 # (sender, node, subject) in message number order.
@@ -83,8 +75,7 @@ REQUESTS = [
 
 
 def make_home(root, kill_processed):
-    for d in ("in", "out", "files", "topics", "tmp"):
-        os.makedirs(os.path.join(root, d))
+    home_kit.make_directories(root)
     texts = {
         "kvmsg.tpl": "Hello @name, here is @file: @desc\r\n",
         "kvwrong.tpl": "Sorry @name: @reas\r\n",
@@ -100,9 +91,7 @@ def make_home(root, kill_processed):
     }
     for i in range(1, 5):
         texts["files/f%d.txt" % i] = "file %d\r\n" % i
-    for name, text in texts.items():
-        with open(os.path.join(root, name), "wb") as f:
-            f.write(text.encode("cp866"))
+    home_kit.write_texts(root, texts)
     cfg = [
         "Address=1:234/56", "KvName=Files", "KvAddr=1:234/56", "Origin=Sweep",
         "Tearline=Sweep", "KvMsg=kvmsg.tpl", "KvWrong=kvwrong.tpl", "KvHelp=kvhelp.tpl",
@@ -112,15 +101,8 @@ def make_home(root, kill_processed):
         "AnswerOneTime=yes", "GenerateStat=yes", "StatFile=kelvor.sta",
         "KillProcessed=" + ("yes" if kill_processed else "no"),
         "MaxLogSize=100000000", "LogLevel=3",
-        "NetmailIn=" + os.path.join(root, "in"),
-        "NetmailOut=" + os.path.join(root, "out"),
-        "QueueNetmail=" + os.path.join(root, "out"),
-        "TempPath=" + os.path.join(root, "tmp"),
-        "FilePath=" + os.path.join(root, "files") + " 'Files'",
-        "TopicPath=" + os.path.join(root, "topics"),
-    ]
-    with open(os.path.join(root, "kelvor.cfg"), "wb") as f:
-        f.write("\r\n".join(cfg).encode("cp866") + b"\r\n")
+    ] + home_kit.directory_settings(root)
+    home_kit.write_config(root, cfg)
     for i, (sender, node, subject) in enumerate(REQUESTS, 1):
         with open(os.path.join(root, "in", "%d.msg" % i), "wb") as f:
             f.write(request(sender, node, subject))

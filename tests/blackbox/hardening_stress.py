@@ -19,23 +19,15 @@ import sys
 import tempfile
 import time
 
-
-def field(text, width):
-    data = text.encode("cp866")[:width]
-    return data + b"\0" * (width - len(data))
+import home_kit
 
 
 def request(subject):
-    head = field("Ivan Petrov", 36) + field("Files", 36) + field(subject, 72)
-    head += field("01 Dec 26  09:00:00 ", 20)
-    head += struct.pack("<13H", 0, 56, 99, 0, 234, 234, 1, 1, 0, 0, 0, 0, 0)
-    body = b"\x01INTL 1:234/56 1:234/99\r\x01MSGID: 1:234/99 12345678\rPlease.\r"
-    return head + body + b"\0"
+    return home_kit.request("Ivan Petrov", 99, subject, "01 Dec 26  09:00:00 ")
 
 
 def make_home(root, requests, create_log):
-    for d in ("in", "out", "files", "topics", "tmp"):
-        os.makedirs(os.path.join(root, d))
+    home_kit.make_directories(root)
     files = {
         "kvmsg.tpl": "Hello @name, here is @file.\r\n",
         "kvwrong.tpl": "Sorry @name: @reas\r\n",
@@ -43,9 +35,7 @@ def make_home(root, requests, create_log):
         "kvtopic.tpl": "@topic\r\n", "kvqueue.tpl": "Queued\r\n",
         "faqlist.txt": "none\r\n", "files/files.bbs": "",
     }
-    for name, text in files.items():
-        with open(os.path.join(root, name), "wb") as f:
-            f.write(text.encode("cp866"))
+    home_kit.write_texts(root, files)
     cfg = [
         "Address=1:234/56", "KvName=Files", "KvAddr=1:234/56", "Origin=Stress",
         "KvMsg=kvmsg.tpl", "KvWrong=kvwrong.tpl", "KvHelp=kvhelp.tpl",
@@ -53,15 +43,8 @@ def make_home(root, requests, create_log):
         "FaqList=faqlist.txt", "KvIndex=files.bbs", "ReplyWrong=yes",
         "MaxFileSize=100", "CreateLog=" + ("yes" if create_log else "no"),
         "MaxLogSize=100000000", "LogLevel=3",
-        "NetmailIn=" + os.path.join(root, "in"),
-        "NetmailOut=" + os.path.join(root, "out"),
-        "QueueNetmail=" + os.path.join(root, "out"),
-        "TempPath=" + os.path.join(root, "tmp"),
-        "FilePath=" + os.path.join(root, "files") + " 'Files'",
-        "TopicPath=" + os.path.join(root, "topics"),
-    ]
-    with open(os.path.join(root, "kelvor.cfg"), "wb") as f:
-        f.write("\r\n".join(cfg).encode("cp866") + b"\r\n")
+    ] + home_kit.directory_settings(root)
+    home_kit.write_config(root, cfg)
     for i in range(1, requests + 1):
         with open(os.path.join(root, "files", "f%04d.txt" % i), "wb") as f:
             f.write(b"file %d\r\n" % i)
