@@ -18,7 +18,7 @@
 #include "server/netmail/freq_effects.h"
 #include "server/netmail/freq_report.h"
 #include "server/netmail/freq_texts.h"
-#include "server/netmail/listing_cache.h"
+#include "server/netmail/index_file.h"
 #include "server/netmail/request_list.h"
 #include "server/netmail/srif.h"
 #include "server/netmail/template_cache.h"
