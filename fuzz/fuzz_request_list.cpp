@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const server::FreqAnswer answer = server::AnswerFileRequest(context, srif, list, effects);
   s.run.nf2.Close();
 
-  if (effects.list != answer.responseList || answer.files > 4 || answer.bytes > 3000 ||
+  if (effects.list != server::ResponseListText(answer) || answer.files > 4 || answer.bytes > 3000 ||
       effects.traffic != answer.bytes) {
     std::abort();
   }
