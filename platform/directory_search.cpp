@@ -259,8 +259,8 @@ void ReplaceFile(std::string_view from, std::string_view to) {
   NoteRename(*source, target);
 }
 
-MoveResult MoveWithoutReplacing(const std::string& hostFrom, std::string_view to) {
-  const std::string target = HostPath(to);
+MoveResult MoveWithoutReplacing(const std::string& hostFrom, const std::string& hostTo) {
+  const std::string& target = hostTo;
   if (RenameWithoutReplacing(hostFrom, target)) {
     NoteRename(hostFrom, target);
     return MoveResult::Moved;

@@ -63,12 +63,12 @@ void DeleteFile(std::string_view path);
 void RenameFile(std::string_view from, std::string_view to);
 // Renames even when the target exists (atomic replace on the host).
 void ReplaceFile(std::string_view from, std::string_view to);
-// Moves the file at the exact host path `hostFrom` to `to` (DOS or native,
-// found without regard to letter case like every name), never replacing a
-// file: for files this program made under names of its own, which need no
-// lookup.
+// Moves the file at the exact host path `hostFrom` to the exact host path
+// `hostTo`, never replacing a file: for files this program made under names
+// of its own, moved to a name it chose free (letter case regarded) in a
+// directory it has resolved already, so neither path needs a lookup.
 enum class MoveResult { Moved, TargetExists, SourceMissing };
-MoveResult MoveWithoutReplacing(const std::string& hostFrom, std::string_view to);
+MoveResult MoveWithoutReplacing(const std::string& hostFrom, const std::string& hostTo);
 // MKDIR: false when the directory exists already; throws RuntimeError for
 // anything else that stops it (a file of that name, a missing parent).
 bool MakeDirectory(std::string_view path);

@@ -517,4 +517,6 @@ void NoteRename(const std::string& fromHostPath, const std::string& toHostPath) 
   TakeOwnChange(fromBase);  // one look at the directory for both names
 }
 
+void ForgetListing(const std::string& hostDirectory) { Listed().erase(hostDirectory); }
+
 }  // namespace platform

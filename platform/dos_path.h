@@ -81,6 +81,10 @@ std::string AbsoluteDosPath(std::string_view path);
 void NoteEntry(const std::string& hostPath, bool present);
 // The same for a rename: `fromHostPath` gone, `toHostPath` present.
 void NoteRename(const std::string& fromHostPath, const std::string& toHostPath);
+// Drops what the name cache holds of the directory `hostDirectory`, for a
+// program about to put many names into it: the next lookup that needs its
+// names lists it again, instead of a look at it after every new name.
+void ForgetListing(const std::string& hostDirectory);
 
 // Tests reset the layer's state between cases: forget every drive's current
 // directory and make the host process's current directory the current one.

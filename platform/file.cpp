@@ -49,6 +49,9 @@ struct File::Impl {
   // updating, which no other program writes while this one reads it (its
   // own writes through this file forget it).
   long long knownEnd = -1;
+  // The length the file had when it was opened for reading (-1: unknown):
+  // room to make for reading it whole.
+  long long lengthAtOpen = -1;
   std::string writeData;
   long long writeStart = 0;
 
@@ -201,6 +204,7 @@ File File::Open(std::string_view path, Mode mode, bool exclusiveLock) {
       errno = EISDIR;  // a directory where a file is needed
       ThrowFromErrno(host);
     }
+    if (mode == Mode::Read) file.impl_->lengthAtOpen = static_cast<long long>(st.st_size);
   }
   if (exclusiveLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int saved = errno;
@@ -299,6 +303,7 @@ File File::OpenIn(const HeldDirectory& directory, std::string_view name, Mode mo
     errno = EISDIR;  // a directory where a file is needed
     ThrowFromErrno(file.impl_->hostPath);
   }
+  if (mode == Mode::Read) file.impl_->lengthAtOpen = static_cast<long long>(st.st_size);
   return file;
 }
 
@@ -381,7 +386,8 @@ std::string File::Read(std::size_t count) {
 
 std::string File::ReadAll() {
   if (!impl_) ThrowNotOpen();
-  const long long remaining = Length() - Position();
+  const long long length = impl_->lengthAtOpen >= 0 ? impl_->lengthAtOpen : Length();
+  const long long remaining = length - Position();
   std::string out;
   if (remaining > 0) out.reserve(static_cast<std::size_t>(remaining));
   while (impl_->FillAtPosition()) {

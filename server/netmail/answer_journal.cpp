@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "common/number_format.h"
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
 #include "platform/durability.h"
+#include "platform/move_target.h"
 #include "platform/process.h"
 #include "platform/runtime_error.h"
 #include "server/netmail/road_texts.h"
@@ -22,17 +24,27 @@ bool IsMark(const JournalStep& step) {
   return step.kind == Kind::Patch || step.kind == Kind::Remove;
 }
 
-std::string MessagePath(const std::string& directory, long long number) {
-  return directory + "/" + std::to_string(number) + ".msg";
-}
+std::string MessageName(long long number) { return std::to_string(number) + ".msg"; }
+
+// The directories replies are published into, each listed once a commit.
+class PublishTargets {
+ public:
+  platform::MoveTarget& Of(const std::string& directory) {
+    return targets_.try_emplace(directory, directory).first->second;
+  }
+
+ private:
+  std::map<std::string, platform::MoveTarget> targets_;
+};
 
 // Renames the staged reply to number.msg, or to the next free number when
 // another program has taken that name. A staged reply that is gone was
 // published before: its planned number is returned.
-long long Publish(const JournalStep& step) {
+long long Publish(const JournalStep& step, PublishTargets& targets) {
+  platform::MoveTarget& target = targets.Of(step.directory);
   long long number = step.number;
   for (;;) {
-    switch (platform::MoveWithoutReplacing(step.path, MessagePath(step.directory, number))) {
+    switch (target.Move(step.path, MessageName(number))) {
       case platform::MoveResult::Moved: return number;
       case platform::MoveResult::SourceMissing: return step.number;
       case platform::MoveResult::TargetExists: break;
@@ -83,6 +95,7 @@ std::vector<std::string> WrittenPlaces(const std::vector<JournalStep>& steps) {
 // Steps 3 to 5 of a commit; the numbers the replies got.
 std::vector<long long> Apply(const std::vector<JournalStep>& steps) {
   std::vector<long long> numbers;
+  PublishTargets targets;
   bool written = false;
   const auto writeOut = [&] {
     if (written) return;
@@ -92,7 +105,7 @@ std::vector<long long> Apply(const std::vector<JournalStep>& steps) {
   for (const JournalStep& step : steps) {
     if (IsMark(step)) writeOut();
     switch (step.kind) {
-      case Kind::Publish: numbers.push_back(Publish(step)); break;
+      case Kind::Publish: numbers.push_back(Publish(step, targets)); break;
       case Kind::Put: Put(step); break;
       case Kind::Patch: Patch(step); break;
       case Kind::Remove: Remove(step); break;

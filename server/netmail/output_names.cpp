@@ -20,6 +20,11 @@ void OutputNames::List() {
   for (const std::string& name : names) names_.insert(common::LowerAscii(name));
 }
 
+const std::string& OutputNames::HostDirectory() {
+  if (hostDirectory_.empty()) hostDirectory_ = platform::HostPath(directory_);
+  return hostDirectory_;
+}
+
 bool OutputNames::Taken(std::string_view name) {
   if (!listed_) List();
   const auto found = names_.find(common::LowerAscii(name));

@@ -21,6 +21,8 @@ class OutputNames {
   explicit OutputNames(std::string netmailOut);
 
   const std::string& Directory() const { return directory_; }
+  // The directory's host path, found once a run.
+  const std::string& HostDirectory();
   // True when a file of that name (ASCII letters without regard to case)
   // exists in the directory.
   bool Taken(std::string_view name);
@@ -30,6 +32,7 @@ class OutputNames {
  private:
   void List();
   std::string directory_;
+  std::string hostDirectory_;
   bool listed_ = false;
   std::unordered_set<std::string> names_;  // lower case
 };

@@ -256,7 +256,7 @@ StagedReply ReplyWriter::Finish(const std::string& netmailOut, std::int32_t& cou
                                        : NextFreeMsgNumber(netmailOut, counter, out);
   if (names != nullptr) names->Add(LastComponent(reply.plannedPath));
   reply.number = std::stoll(std::string(LastComponent(reply.plannedPath)));  // "n.msg"
-  reply.directory = platform::HostPath(netmailOut);
+  reply.directory = names != nullptr ? names->HostDirectory() : platform::HostPath(netmailOut);
   return reply;
 }
 
