@@ -140,12 +140,18 @@ std::string Utf8ToCp866(std::string_view utf8) {
 }
 
 std::string Neutralise(std::string_view cp866) {
-  std::string out(cp866);
-  for (char& ch : out) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 32 || b == 127) ch = '?';
-  }
+  std::string out;
+  AppendNeutralised(out, cp866);
   return out;
+}
+
+void AppendNeutralised(std::string& to, std::string_view cp866) {
+  const std::size_t start = to.size();
+  to += cp866;
+  for (std::size_t i = start; i < to.size(); ++i) {
+    const auto b = static_cast<unsigned char>(to[i]);
+    if (b < 32 || b == 127) to[i] = '?';
+  }
 }
 
 }  // namespace platform

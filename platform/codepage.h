@@ -21,5 +21,7 @@ std::string Utf8ToCp866(std::string_view utf8);
 // non-breaking space), and no FidoNet software gives it a meaning. Input and
 // output are code page 866. The one rule for both uses.
 std::string Neutralise(std::string_view cp866);
+// The same appended to `to`.
+void AppendNeutralised(std::string& to, std::string_view cp866);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "platform/directory_search.h"
@@ -19,10 +21,20 @@ namespace {
 constexpr char kCr = '\r';
 constexpr std::size_t kOriginLimit = 77;
 
+// As "%lX" and "%08lx" write them; by hand, as every reply needs a few.
+std::string HexDigits(unsigned long value, std::size_t width, const char* digits) {
+  char buffer[2 * sizeof value];
+  std::size_t start = sizeof buffer;
+  do {
+    buffer[--start] = digits[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  while (sizeof buffer - start < width) buffer[--start] = '0';
+  return std::string(buffer + start, sizeof buffer - start);
+}
+
 std::string Hex(long value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%lX", value);
-  return buffer;
+  return HexDigits(static_cast<unsigned long>(value), 0, "0123456789ABCDEF");
 }
 
 std::string MsgFileName(std::int32_t n) { return std::to_string(n) + ".msg"; }
@@ -42,11 +54,7 @@ bool IsMsgIdNumber(std::string_view number) {
          });
 }
 
-std::string Hex8(std::uint32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%08lx", static_cast<unsigned long>(value));
-  return buffer;
-}
+std::string Hex8(std::uint32_t value) { return HexDigits(value, 8, "0123456789abcdef"); }
 
 void Advance(std::int32_t& counter) {
   counter = counter == std::numeric_limits<std::int32_t>::max() ? 1 : counter + 1;
@@ -63,9 +71,26 @@ std::string MakeMsgDate(const platform::LocalTime& t) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const int month = t.month >= 1 && t.month <= 12 ? t.month : 1;
+  const int fields[] = {t.day % 100, t.year % 100, t.hour % 100, t.minute % 100, t.second % 100};
+  if (std::all_of(std::begin(fields), std::end(fields), [](int f) { return f >= 0; })) {
+    // The usual date, put together by hand: "dd Mon yy  hh:mm:ss".
+    char date[kDateFieldSize + 1];
+    const auto two = [&date](std::size_t at, int value) {
+      date[at] = static_cast<char>('0' + value / 10);
+      date[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    std::memcpy(date, "dd Mon yy  hh:mm:ss ", sizeof date);
+    two(0, fields[0]);
+    std::memcpy(date + 3, kMonths[month - 1], 3);
+    two(7, fields[1]);
+    two(11, fields[2]);
+    two(14, fields[3]);
+    two(17, fields[4]);
+    return std::string(date, kDateFieldSize);
+  }
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d ", t.day % 100,
-                kMonths[month - 1], t.year % 100, t.hour % 100, t.minute % 100, t.second % 100);
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d ", fields[0],
+                kMonths[month - 1], fields[1], fields[2], fields[3], fields[4]);
   return std::string(buffer, kDateFieldSize);
 }
 

@@ -38,25 +38,33 @@ std::string VersionText(std::string_view address, std::int64_t sizeallmsg) {
          TrafficText(sizeallmsg) + "\r\r";
 }
 
+// The day's lines: those of the file, then the ones not yet written to it;
+// the first answer of a day starts the file anew. The names in the file
+// are the requesters' own.
 std::string StatisticsText(std::int64_t sizeallmsg, const std::string& statPath,
                            const std::vector<std::string>& pending) {
   const auto& t = texts::Texts();
   std::string text = Head() + t.trafficToday + TrafficText(sizeallmsg) + "\r\r" +
                      t.requestedToday + "\r" + std::string(kDashes) + "\r";
-  std::vector<std::string> lines;
+  const auto put = [&text](std::string_view line) {
+    platform::AppendNeutralised(text, line);
+    text += '\r';
+  };
+  const std::string today = pending.empty() ? std::string() : common::TodayText();
+  bool dayInText = false;
   if (!statPath.empty() && platform::IsRegularFile(statPath)) {
     platform::File file = platform::File::Open(statPath, platform::File::Mode::Read);
+    text.reserve(text.size() + static_cast<std::size_t>(file.Length()));
     std::string line;
-    while (file.ReadLine(line)) lines.push_back(line);
+    if (file.ReadLine(line) && (pending.empty() || line == today)) {
+      dayInText = true;
+      do put(line); while (file.ReadLine(line));
+    }
   }
   if (!pending.empty()) {
-    // The first answer of a day starts the file anew.
-    const std::string today = common::TodayText();
-    if (lines.empty() || lines.front() != today) lines = {today};
-    lines.insert(lines.end(), pending.begin(), pending.end());
+    if (!dayInText) put(today);
+    for (const std::string& line : pending) put(line);
   }
-  // The names in the file are the requesters' own.
-  for (const std::string& line : lines) text += platform::Neutralise(line) + "\r";
   text += std::string(kDashes) + "\r";
   return text;
 }

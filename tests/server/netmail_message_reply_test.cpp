@@ -29,6 +29,8 @@ TEST(ReplyDate, TwentyBytesInTheStoredForm) {
       {At(2026, 5, 1, 23, 59, 59), "01 May 26  23:59:59 "},
       {At(2031, 10, 31, 0, 0, 0), "31 Oct 31  00:00:00 "},
       {At(2000, 1, 9, 12, 30, 5), "09 Jan 00  12:30:05 "},
+      // A year before the era (a clock set by hand) is written as printf does.
+      {At(-1, 12, 13, 1, 2, 3), "13 Dec -1  01:02:03 "},
   };
   for (const auto& c : cases) {
     const std::string date = server::MakeMsgDate(c.t);
