@@ -1,5 +1,6 @@
 #pragma once
 // Running the command interpreter; the program's own place.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ bool StdoutIsTerminal();
 
 // This program's process number.
 int ProcessId();
+
+// How many files this program may hold open at once (the host's limit).
+std::size_t OpenFilesAllowed();
 
 }  // namespace platform

@@ -105,12 +105,18 @@ void AnswerBatch::Add(Answer answer) {
   traffic_ += answer.traffic;
   for (std::string& line : answer.statLines) statLines_.push_back(std::move(line));
   for (std::string& line : answer.userLines) userLines_.push_back(std::move(line));
-  for (JournalStep& step : answer.marks) marks_.push_back(std::move(step));
+  bool holds = false;
+  for (JournalStep& step : answer.marks) {
+    holds = holds || step.request != nullptr;
+    marks_.push_back(std::move(step));
+  }
+  heldRequests_ += holds ? 1 : 0;
   for (JournalStep& step : answer.files) files_.push_back(std::move(step));
 }
 
 void AnswerBatch::Clear() {
   answers_ = 0;
+  heldRequests_ = 0;
   replies_.clear();
   traffic_ = 0;
   statLines_.clear();

@@ -58,6 +58,8 @@ class AnswerBatch {
   void Add(Answer answer);
   bool Empty() const { return answers_ == 0; }
   std::size_t Size() const { return answers_; }
+  // How many of the answers hold their request file open for its mark.
+  std::size_t HeldRequests() const { return heldRequests_; }
   // The statistics lines waiting for the next commit.
   const std::vector<std::string>& PendingStatistics() const { return statLines_; }
 
@@ -73,6 +75,7 @@ class AnswerBatch {
   AnswerJournal& journal_;
   Books books_;
   std::size_t answers_ = 0;
+  std::size_t heldRequests_ = 0;
   std::vector<StagedReply> replies_;
   long long traffic_ = 0;
   std::vector<std::string> statLines_;

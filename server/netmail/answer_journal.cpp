@@ -70,6 +70,13 @@ bool SameRequest(const JournalStep& step) {
 }
 
 void Patch(const JournalStep& step) {
+  if (step.request && step.request->IsOpen()) {
+    platform::File& file = *step.request;
+    file.Seek(step.number);
+    file.Write(step.bytes);
+    file.Close();
+    return;
+  }
   if (!SameRequest(step)) return;
   platform::File file = platform::File::Open(step.path, platform::File::Mode::Update);
   file.Seek(step.number);
@@ -79,6 +86,7 @@ void Patch(const JournalStep& step) {
 
 void Remove(const JournalStep& step) {
   if (SameRequest(step)) platform::DeleteFile(step.path);
+  if (step.request) step.request->Close();
 }
 
 // Where the published replies and the written books are, for the sync that

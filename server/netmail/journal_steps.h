@@ -3,10 +3,13 @@
 // them. Every step can be done again with the same result, so a commit that
 // was cut short is finished by doing all of its steps once more.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace server {
 
@@ -25,6 +28,10 @@ struct JournalStep {
   std::uint64_t device = 0;  // Patch, Remove: the request file's device and inode
   std::uint64_t inode = 0;
   std::string bytes;      // Put, Patch
+  // Patch, Remove: the request file as this run read it, still open (not
+  // kept in the journal). A mark goes into that very file, with no lookup
+  // of its name; and while it is held, no other file can get its inode.
+  std::shared_ptr<platform::File> request;
 };
 
 struct JournalBlock {

@@ -1,6 +1,8 @@
 #include "server/netmail/message_road.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 #include "common/date_time_format.h"
@@ -9,6 +11,7 @@
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
 #include "server/netmail/addressing.h"
@@ -130,6 +133,7 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out,
                            settings.GenerateStat ? StatFilePath(run.PathMain, settings.StatFile)
                                                  : std::string()}),
       answersPerCommit_(AnswersPerCommit()),
+      heldRequestsAllowed_(std::min(answersPerCommit_, platform::OpenFilesAllowed() / 2)),
       seenHeaders_(HomeFile(run.PathMain, kSeenHeadersName)) {}
 
 void MessageRoad::CommitAnswers() {
@@ -167,6 +171,7 @@ bool MessageRoad::Process(std::string& fileName, const std::string& tearline,
     plan.subject = letter.header.subject;
     if (PlanReply(letter, plan)) WriteReplies(letter, plan, tearline, origin, counter, answer);
     if (!letter.notice) MarkAnswered(letter, answer);
+    HoldForMarks(letter, answer);
   }
   letter.file.Close();
   if (answer.replies.empty() && answer.marks.empty() && answer.userLines.empty()) return false;
@@ -509,6 +514,18 @@ void MessageRoad::InsertTopic(const Letter& letter, const ReplyPlan& plan, int p
   }
   if (path.empty() || !platform::IsRegularFile(path)) return;
   InsertTextFile(path, reply, settings_.LogLevel, out_);
+}
+
+// The request stays open until the commit marks it (JournalStep::request),
+// which spares a lookup of its name and a second opening; a run holds at
+// most half the files the host lets it open, the rest are marked by name.
+void MessageRoad::HoldForMarks(Letter& letter, AnswerBatch::Answer& answer) {
+  if (answer.marks.empty() || letter.file.OpenMode() != platform::File::Mode::Update ||
+      batch_.HeldRequests() >= heldRequestsAllowed_) {
+    return;
+  }
+  const auto held = std::make_shared<platform::File>(std::move(letter.file));
+  for (JournalStep& step : answer.marks) step.request = held;
 }
 
 // Step 13: the Received bit, or deletion with KillProcessed, carried out by

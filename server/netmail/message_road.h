@@ -79,6 +79,7 @@ class MessageRoad {
   std::string ReplyText(const Letter& letter, ReplyPlan& plan, int part);
   void InsertTopic(const Letter& letter, const ReplyPlan& plan, int part, std::string& reply);
   void MarkAnswered(Letter& letter, AnswerBatch::Answer& answer);
+  void HoldForMarks(Letter& letter, AnswerBatch::Answer& answer);
 
   RunState& run_;
   const Settings& settings_;
@@ -91,6 +92,7 @@ class MessageRoad {
   AnswerJournal journal_;
   AnswerBatch batch_;
   std::size_t answersPerCommit_;
+  std::size_t heldRequestsAllowed_;
   platform::HeldDirectory input_;  // the input directory, held open from the first message
   SeenHeaders seenHeaders_;        // headers of messages left as they were (kelvor.hdr)
   FileDescriptions descriptions_;  // the index files read this run

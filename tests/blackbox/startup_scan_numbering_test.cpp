@@ -2,6 +2,7 @@
 // message of the input directory, and 1 again when that would be 99999999;
 // the order the scan takes the messages in, and that it takes them all.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -95,6 +96,30 @@ TEST(StartupScanOrder, NoNoteForFewAnsweredRequests) {
   EXPECT_EQ(h.Replies().size(), 3u);
   EXPECT_EQ(netmail_test::CountOf(h.Log(), " уже было обработано\r\n"), 7);
   EXPECT_FALSE(netmail_test::Contains(h.Log(), "KillProcessed"));
+}
+
+// A run keeps the requests it answered open until their marks are written,
+// but never more than half the files the host lets it open: under a small
+// limit the rest are marked by name, and every request is answered and marked.
+TEST(StartupScanOrder, EveryRequestMarkedUnderASmallLimitOfOpenFiles) {
+  NetmailHome h;
+  h.Config();
+  netmail_test::Request request;
+  request.subject = "%help";
+  for (int number = 1; number <= 120; ++number) h.Put(std::to_string(number) + ".msg", request);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;  // inherited by the server
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
+  const auto r = h.Run();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(h.Replies().size(), 120u);
+  for (int number = 1; number <= 120; ++number) {
+    const std::string name = std::to_string(number) + ".msg";
+    EXPECT_EQ(h.Input(name).attribute & 4, 4) << name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,51 @@ TEST_F(JournalHome, MarksOnlyTheFileThatWasRead) {
   batch.Commit(*out_);
   EXPECT_EQ(static_cast<unsigned char>(Read("in/1.msg")[186]), 0x00);
   EXPECT_TRUE(fs::exists(two));
+}
+
+// A request the run still holds open is marked in the very file it read,
+// whatever its name leads to by now; with its inode held, a file that
+// takes the name meanwhile can never pass for it, even when removed.
+TEST_F(JournalHome, HeldRequestsAreMarkedInTheFileThatWasRead) {
+  const std::string one = Request("1.msg");
+  const std::string two = Request("2.msg");
+  JournalStep mark = server::MarkReceivedStep(one, IdentityOf(one), 0);
+  mark.request = std::make_shared<platform::File>(
+      platform::File::Open(one, platform::File::Mode::Update));
+  JournalStep remove = server::RemoveRequestStep(two, IdentityOf(two));
+  remove.request = std::make_shared<platform::File>(
+      platform::File::Open(two, platform::File::Mode::Update));
+  fs::remove(one);
+  fs::remove(two);
+  Request("1.msg");
+  Request("2.msg");
+  const std::string held = Read("in/1.msg");
+  server::AnswerJournal journal(root_.string(), Host("out"), *out_);
+  server::AnswerBatch batch(journal, {});
+  server::AnswerBatch::Answer answer;
+  answer.marks = {mark, remove};
+  batch.Add(answer);
+  EXPECT_EQ(batch.HeldRequests(), 1u);
+  batch.Commit(*out_);
+  EXPECT_EQ(Read("in/1.msg"), held);  // the new file is left as it is
+  EXPECT_TRUE(fs::exists(two));
+  EXPECT_FALSE(mark.request->IsOpen());
+  EXPECT_FALSE(remove.request->IsOpen());
+}
+
+TEST_F(JournalHome, HeldRequestTakesTheMark) {
+  const std::string one = Request("1.msg");
+  JournalStep mark = server::MarkReceivedStep(one, IdentityOf(one), 0);
+  mark.request = std::make_shared<platform::File>(
+      platform::File::Open(one, platform::File::Mode::Update));
+  fs::rename(one, root_ / "in" / "1.old");  // the name no longer leads to it
+  server::AnswerJournal journal(root_.string(), Host("out"), *out_);
+  server::AnswerBatch batch(journal, {});
+  server::AnswerBatch::Answer answer;
+  answer.marks = {mark};
+  batch.Add(answer);
+  batch.Commit(*out_);
+  EXPECT_EQ(static_cast<unsigned char>(Read("in/1.old")[186]), 0x04);
 }
 
 TEST_F(JournalHome, DailyListsOfAnotherDayOrMissingStartAnew) {
