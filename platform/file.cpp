@@ -323,6 +323,13 @@ File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
 File::~File() = default;
 
+void File::ReleaseReadBuffer() {
+  if (!impl_) ThrowNotOpen();
+  impl_->readBuffer.reset();
+  impl_->readCapacity = 0;
+  impl_->readSize = 0;
+}
+
 bool File::IsOpen() const { return impl_ != nullptr; }
 
 File::Mode File::OpenMode() const {

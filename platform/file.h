@@ -112,6 +112,9 @@ class File {
   void Seek(long long position);
   // Cuts the file at the current position (what was written stays).
   void Truncate();
+  // Lets go of what was read ahead, for a file kept open a while only to be
+  // written later: a run may hold many such files.
+  void ReleaseReadBuffer();
 
  private:
   struct Impl;

@@ -524,6 +524,7 @@ void MessageRoad::HoldForMarks(Letter& letter, AnswerBatch::Answer& answer) {
       batch_.HeldRequests() >= heldRequestsAllowed_) {
     return;
   }
+  letter.file.ReleaseReadBuffer();
   const auto held = std::make_shared<platform::File>(std::move(letter.file));
   for (JournalStep& step : answer.marks) step.request = held;
 }
