@@ -137,6 +137,7 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out,
       seenHeaders_(HomeFile(run.PathMain, kSeenHeadersName)) {}
 
 void MessageRoad::CommitAnswers() {
+  out_.Flush();  // the lines of the answers, before what the commit logs
   const std::optional<std::int64_t> traffic = batch_.Commit(out_);
   // Today's traffic as the books hold it, with what other runs added.
   if (traffic && *traffic > run_.sizeallmsg) run_.sizeallmsg = *traffic;

@@ -37,20 +37,19 @@ void Netmail::CommitAnswers() { impl_->road.CommitAnswers(); }
 void Netmail::ProcessMessage(std::string& fileName, const std::string& tearline,
                              std::string& origin, std::int32_t& nextMsgNumber) {
   impl_->out.HoldLines();
-  // The lines of a message left as it was may wait for those of the next
-  // one: a run killed before they are out leaves nothing they would tell of,
-  // and the next run writes them again. Thousands of answered requests then
-  // cost a few writes of the log instead of one each.
-  bool changed = false;
+  // The log lines of a message wait until the answers of its group are
+  // committed (the road writes them out first): a run killed before that
+  // leaves nothing they would tell of, and the next run answers and writes
+  // them again. A group of requests then costs one write of the log instead
+  // of one each, and thousands of answered requests a few.
   try {
-    changed = impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
+    impl_->road.Process(fileName, tearline, origin, nextMsgNumber);
   } catch (...) {
     // The error ends the run; what was answered before it stays answered.
     impl_->out.Flush();
     impl_->road.CommitAnswers();
     throw;
   }
-  if (changed) impl_->out.Flush();
 }
 
 void Netmail::EndOfMessages() {
