@@ -336,6 +336,9 @@ void ChangeDrive(std::string_view path) {
   } else {
     throw RuntimeError(err::kDeviceUnavailable, std::string(1, path[0]), 0, "not a drive");
   }
+  // As on DOS, making the current drive current again asks nothing of the
+  // disk (a run enters a thousand directories of one drive at start).
+  if (drive == State().drive) return;
   const std::string root = RootOf(drive);
   if (!IsHostDirectory(root)) {
     throw RuntimeError(err::kDiskNotReady, DriveName(drive), 0, root + ": drive root missing",
