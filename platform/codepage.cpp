@@ -95,7 +95,7 @@ unsigned char UnicodeToCp866(char32_t c) {
   return 0;
 }
 
-std::string Cp866ToUtf8(std::string_view cp866) {
+char* Cp866ToUtf8(std::string_view cp866, char* out) {
   // The UTF-8 form of every byte of the upper half (two or three bytes), made once.
   struct Form {
     char bytes[4];
@@ -111,8 +111,7 @@ std::string Cp866ToUtf8(std::string_view cp866) {
     }
     return forms;
   }();
-  std::string out(cp866.size() * 3, '\0');  // room for the longest form of every byte
-  char* at = out.data();
+  char* at = out;
   for (const char ch : cp866) {
     const auto b = static_cast<unsigned char>(ch);
     if (b < 0x80) {
@@ -123,7 +122,13 @@ std::string Cp866ToUtf8(std::string_view cp866) {
       at += form.length;
     }
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  return at;
+}
+
+std::string Cp866ToUtf8(std::string_view cp866) {
+  std::string out(cp866.size() * 3, '\0');  // room for the longest form of every byte
+  char* end = Cp866ToUtf8(cp866, out.data());
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
@@ -148,10 +153,7 @@ std::string Neutralise(std::string_view cp866) {
 void AppendNeutralised(std::string& to, std::string_view cp866) {
   const std::size_t start = to.size();
   to += cp866;
-  for (std::size_t i = start; i < to.size(); ++i) {
-    const auto b = static_cast<unsigned char>(to[i]);
-    if (b < 32 || b == 127) to[i] = '?';
-  }
+  for (std::size_t i = start; i < to.size(); ++i) to[i] = Neutralised(to[i]);
 }
 
 }  // namespace platform

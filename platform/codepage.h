@@ -11,6 +11,9 @@ char32_t Cp866ToUnicode(unsigned char c);
 unsigned char UnicodeToCp866(char32_t c);
 
 std::string Cp866ToUtf8(std::string_view cp866);
+// The same written at `out`, which has room for three bytes for every byte of
+// `cp866`; returns the end of what was written.
+char* Cp866ToUtf8(std::string_view cp866, char* out);
 // Characters without a code page 866 byte become "?".
 std::string Utf8ToCp866(std::string_view utf8);
 
@@ -20,6 +23,10 @@ std::string Utf8ToCp866(std::string_view utf8);
 // Byte 255 stays: in code page 866 it is a printable character (a
 // non-breaking space), and no FidoNet software gives it a meaning. Input and
 // output are code page 866. The one rule for both uses.
+inline char Neutralised(char cp866) {
+  const auto b = static_cast<unsigned char>(cp866);
+  return (b < 32 || b == 127) ? '?' : cp866;
+}
 std::string Neutralise(std::string_view cp866);
 // The same appended to `to`.
 void AppendNeutralised(std::string& to, std::string_view cp866);

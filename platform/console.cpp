@@ -66,12 +66,25 @@ void Console::SetScrollWindow(int top, int bottom) {
   std::fprintf(out_, "\x1b[%d;%dr\x1b[%d;1H", windowTop_, windowBottom_, windowTop_);
 }
 
-void Console::Print(std::string_view cp866) {
-  if (cp866.empty()) return;
-  const std::string text = Cp866ToUtf8(cp866);
-  std::fwrite(text.data(), 1, text.size(), out_);
+void Console::Put(std::string_view cp866, bool neutralise) {
+  // Converted a piece at a time on the stack: every line of the run passes
+  // here, and none of them needs memory of its own.
+  constexpr std::size_t kPiece = 256;
+  char piece[kPiece];
+  char utf8[kPiece * 3];
+  for (std::size_t at = 0; at < cp866.size(); at += kPiece) {
+    std::string_view part = cp866.substr(at, kPiece);
+    if (neutralise) {
+      for (std::size_t i = 0; i < part.size(); ++i) piece[i] = Neutralised(part[i]);
+      part = std::string_view(piece, part.size());
+    }
+    const char* end = Cp866ToUtf8(part, utf8);
+    std::fwrite(utf8, 1, static_cast<std::size_t>(end - utf8), out_);
+  }
   column_ += static_cast<int>(cp866.size());
 }
+
+void Console::Print(std::string_view cp866) { Put(cp866, false); }
 
 void Console::PrintLine(std::string_view cp866) {
   Print(cp866);
@@ -80,7 +93,7 @@ void Console::PrintLine(std::string_view cp866) {
   if (row_ < windowBottom_) ++row_;
 }
 
-void Console::PrintOutside(std::string_view cp866) { Print(Neutralise(cp866)); }
+void Console::PrintOutside(std::string_view cp866) { Put(cp866, true); }
 
 void Console::Flush() { std::fflush(out_); }
 

@@ -42,6 +42,9 @@ class Console {
   void Flush();
 
  private:
+  // Writes the UTF-8 form of `cp866`, neutralised first when asked.
+  void Put(std::string_view cp866, bool neutralise);
+
   std::FILE* out_;
   bool terminal_;
   int row_ = 1;

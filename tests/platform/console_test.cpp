@@ -57,6 +57,42 @@ TEST_F(ConsoleTest, TerminalModeDrawsWithAnsiSequences) {
             "name?[2J?\n");
 }
 
+// Text from outside: printable ASCII goes out as it is, control bytes and
+// DEL become "?", the upper half of code page 866 becomes UTF-8.
+TEST_F(ConsoleTest, OutsideTextIsNeutralisedAndConverted) {
+  struct Case {
+    std::string cp866;
+    std::string shown;
+  } cases[] = {
+      {"Plain 0~ text", "Plain 0~ text"},
+      // longer than the piece converted at a time, a Cyrillic letter and a
+      // control byte on either side of the piece's end
+      {std::string(255, 'a') + "\x8f\x01\x8f", std::string(255, 'a') + "П?П"},
+      {std::string(600, '\xa8'), [] {
+         std::string s;
+         for (int i = 0; i < 600; ++i) s += "и";
+         return s;
+       }()},
+      {"tab\there", "tab?here"},
+      {"del\x7f", "del?"},
+      {"\x1f\x20", "? "},
+      {"\xff.", "\xc2\xa0."},        // byte 255: a non-breaking space
+      {"\x8f\xe0\xa8\x01", "При?"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* file = std::tmpfile();
+    platform::Console console(file, false);
+    console.PrintOutside(c.cp866);
+    console.Flush();
+    std::rewind(file);
+    std::string shown;
+    int ch;
+    while ((ch = std::fgetc(file)) != EOF) shown += static_cast<char>(ch);
+    std::fclose(file);
+    EXPECT_EQ(shown, c.shown) << c.cp866;
+  }
+}
+
 TEST_F(ConsoleTest, ColoursFollowTheDosOrder) {
   platform::Console console(file_, true);
   struct Case {
