@@ -15,6 +15,9 @@ std::string Cp(std::string_view utf8);
 
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
+inline char LowerAsciiChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 std::string TrimBlanks(std::string_view s);
 // The same without a copy: a view into `s`.
 std::string_view BlanksTrimmed(std::string_view s);

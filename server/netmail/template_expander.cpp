@@ -80,12 +80,15 @@ class Expander {
 
   // The value of a one-line macro. Names, request words and reasons come
   // from the request: none of them may start a line or a kludge.
-  void PutValue(std::string_view value) { reply_ += platform::Neutralise(value); }
+  void PutValue(std::string_view value) { platform::AppendNeutralised(reply_, value); }
 
   void Macro() {
     const auto& t = texts::Texts();
     const std::string_view raw = Take(4);
-    const std::string key = common::LowerAscii(raw);
+    char lower[4];
+    const std::size_t length = std::min(raw.size(), sizeof lower);
+    for (std::size_t i = 0; i < length; ++i) lower[i] = common::LowerAsciiChar(raw[i]);
+    const std::string_view key(lower, length);
     if (key == "name") {
       PutValue(values_.name);
     } else if (key == "kvnm") {

@@ -28,14 +28,14 @@ void Output::Show(std::string_view text) {
 void Output::ShowAndLog(std::string_view text) {
   RegionGuard region(run_, 2100);
   Show(text);
-  std::string line = common::NowTimeText();
-  line += ' ';
-  line += text;
+  line_.assign(common::NowTimeText());
+  line_ += ' ';
+  line_ += text;
   if (run_.nf2.IsOpen()) {
-    run_.nf2.WriteLine(line);
+    run_.nf2.WriteLine(line_);
   } else if (run_.nf1.IsOpen()) {
     run_.nf1.WriteLine(Texts().noLogAccess);
-    run_.nf1.WriteLine(line);
+    run_.nf1.WriteLine(line_);
   }
 }
 

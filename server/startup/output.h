@@ -1,5 +1,6 @@
 #pragma once
 // The server's two output routines. Texts are code page 866.
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -24,8 +25,8 @@ class Output {
   // Screen only.
   void Show(std::string_view text);
   // The log and debug channels hold their lines until Flush: the lines of
-  // one message go to the disk together, and the log still follows the run
-  // message by message.
+  // a group of answered requests go to the disk together, just before the
+  // group is committed.
   void HoldLines();
   void Flush();
 
@@ -35,6 +36,7 @@ class Output {
  private:
   platform::Console& console_;
   RunState& run_;
+  std::string line_;  // the log line being put together, kept for its room
 };
 
 }  // namespace server
