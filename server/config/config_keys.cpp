@@ -1,6 +1,8 @@
 #include "server/config/config_keys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -128,7 +130,7 @@ KeyOutcome KvNameKey(const common::ConfigLine& line, Settings& s) {
   if (!ListHasRoom<&Settings::KvName>(s, kMaxKvNames)) {
     return ListFull(config_texts::Get().tooManyKvName);
   }
-  s.KvName.push_back(line.value);
+  s.KvName.emplace_back(line.value);
   return Stored();
 }
 
@@ -159,12 +161,15 @@ KeyOutcome IgnoreNameKey(const common::ConfigLine& line, Settings& s) {
 }
 
 KeyOutcome OriginKey(const common::ConfigLine& line, Settings& s) {
-  s.Origin = " * Origin: " + line.value;
+  s.Origin = " * Origin: ";
+  s.Origin += line.value;
   return Stored();
 }
 
 KeyOutcome TearlineKey(const common::ConfigLine& line, Settings& s) {
-  s.Tearline = "--- " + line.value + "\r";
+  s.Tearline = "--- ";
+  s.Tearline += line.value;
+  s.Tearline += '\r';
   return Stored();
 }
 
@@ -230,65 +235,70 @@ struct Key {
   Handler handler;
 };
 
+// In the order of their names, for a binary search.
 constexpr Key kKeys[] = {
     {"address", Text<&Settings::Address>},
-    {"kvname", KvNameKey},
-    {"kvaddr", KvAddrKey},
-    {"ignoreaddr", IgnoreAddrKey},
-    {"ignorename", IgnoreNameKey},
-    {"origin", OriginKey},
-    {"tearline", TearlineKey},
-    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
     {"allowgate", YesNo<&Settings::AllowGate>},
-    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
-    {"kvmsg", Name<&Settings::KvMsg>},
-    {"kvwrong", Name<&Settings::KvWrong>},
-    {"kvhelp", Name<&Settings::KvHelp>},
-    {"kvlist", Name<&Settings::KvList>},
-    {"kvtopic", Name<&Settings::KvTopic>},
-    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
-    {"faqlist", Name<&Settings::FaqList>},
-    {"filelist", Name<&Settings::FileList>},
-    {"kvindex", Name<&Settings::KvIndex>},
-    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
-    {"replywrong", YesNo<&Settings::ReplyWrong>},
-    {"usemsgid", YesNo<&Settings::UseMSGID>},
-    {"killprocessed", YesNo<&Settings::KillProcessed>},
-    {"ignorecase", YesNo<&Settings::IgnoreCase>},
-    {"limitlist", YesNo<&Settings::LimitList>},
-    {"maxfilesize", MaxFileSizeKey},
-    {"maxtopicsize", MaxTopicSizeKey},
-    {"maxdaysize", MaxDaySizeKey},
-    {"usequeue", YesNo<&Settings::UseQueue>},
     {"answeronetime", YesNo<&Settings::AnswerOneTime>},
     {"answerqueue", YesNo<&Settings::AnswerQueue>},
-    {"generatestat", YesNo<&Settings::GenerateStat>},
-    {"statfile", Name<&Settings::StatFile>},
     {"createlog", YesNo<&Settings::CreateLog>},
-    {"logname", Name<&Settings::LogName>},
-    {"loglevel", LogLevelKey},
-    {"maxlogsize", MaxLogSizeKey},
     {"debug", DebugKey},
-    {"overwritedebug", OverwriteDebugKey},
     {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
+    {"faqlist", Name<&Settings::FaqList>},
+    {"filelist", Name<&Settings::FileList>},
+    {"filepath", FilePathKey},
+    {"generatestat", YesNo<&Settings::GenerateStat>},
+    {"ignoreaddr", IgnoreAddrKey},
+    {"ignorecase", YesNo<&Settings::IgnoreCase>},
+    {"ignorename", IgnoreNameKey},
+    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
+    {"includefilepath", Name<&Settings::IncludeFilePath>},
+    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
+    {"killprocessed", YesNo<&Settings::KillProcessed>},
+    {"kvaddr", KvAddrKey},
+    {"kvhelp", Name<&Settings::KvHelp>},
+    {"kvindex", Name<&Settings::KvIndex>},
+    {"kvlist", Name<&Settings::KvList>},
+    {"kvmsg", Name<&Settings::KvMsg>},
+    {"kvname", KvNameKey},
+    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"kvtopic", Name<&Settings::KvTopic>},
+    {"kvwrong", Name<&Settings::KvWrong>},
+    {"limitlist", YesNo<&Settings::LimitList>},
+    {"loglevel", LogLevelKey},
+    {"logname", Name<&Settings::LogName>},
+    {"maxdaysize", MaxDaySizeKey},
+    {"maxfilesize", MaxFileSizeKey},
+    {"maxlogsize", MaxLogSizeKey},
+    {"maxtopicsize", MaxTopicSizeKey},
     {"msgpath", Directory<&Settings::MsgPath>},
     {"netmailin", Directory<&Settings::MsgPath>},
     {"netmailout", Directory<&Settings::NetmailOut>},
-    {"queuenetmail", Directory<&Settings::QueueNetmail>},
-    {"temppath", Directory<&Settings::TempPath>},
-    {"filepath", FilePathKey},
-    {"topicpath", TopicPathKey},
-    {"includefilepath", Name<&Settings::IncludeFilePath>},
-    {"servermode", ServerModeKey},
     {"nextcfg", NextCfgKey},
+    {"origin", OriginKey},
+    {"overwritedebug", OverwriteDebugKey},
+    {"queuenetmail", Directory<&Settings::QueueNetmail>},
+    {"replywrong", YesNo<&Settings::ReplyWrong>},
+    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
+    {"servermode", ServerModeKey},
+    {"statfile", Name<&Settings::StatFile>},
+    {"tearline", TearlineKey},
+    {"temppath", Directory<&Settings::TempPath>},
+    {"topicpath", TopicPathKey},
+    {"usemsgid", YesNo<&Settings::UseMSGID>},
+    {"usequeue", YesNo<&Settings::UseQueue>},
 };
+
+static_assert(std::is_sorted(std::begin(kKeys), std::end(kKeys),
+                             [](const Key& a, const Key& b) { return a.name < b.name; }));
 
 }  // namespace
 
 KeyOutcome ApplySetting(const common::ConfigLine& line, Settings& settings) {
-  for (const Key& key : kKeys) {
-    if (key.name == line.keyLower) return key.handler(line, settings);
-  }
+  const std::string_view name = line.keyLower;
+  const auto found = std::lower_bound(std::begin(kKeys), std::end(kKeys), name,
+                                      [](const Key& key, std::string_view n) { return key.name < n; });
+  if (found != std::end(kKeys) && found->name == name) return found->handler(line, settings);
   KeyOutcome o;
   o.kind = Kind::Unknown;
   return o;

@@ -12,18 +12,19 @@ namespace server {
 
 namespace {
 
-std::string WithoutTrailingBackslash(std::string s) {
-  if (!s.empty() && s.back() == '\\') s.pop_back();
-  return s;
+std::string WithoutTrailingBackslash(std::string_view s) {
+  if (!s.empty() && s.back() == '\\') s.remove_suffix(1);
+  return std::string(s);
 }
 
 }  // namespace
 
 PathValue ParsePathValue(std::string_view lower) {
+  // Only the two texts kept are made: the directory and its description.
   PathValue result;
   const std::size_t quote = lower.find('\'');
   if (quote == std::string_view::npos) {
-    result.entry.directory = WithoutTrailingBackslash(std::string(lower));
+    result.entry.directory = WithoutTrailingBackslash(lower);
     return result;
   }
   result.hasDescription = true;
@@ -32,8 +33,9 @@ PathValue ParsePathValue(std::string_view lower) {
   if (lower.size() >= quote + 2) {
     result.entry.description = std::string(lower.substr(quote + 1, lower.size() - quote - 2));
   }
-  result.entry.directory =
-      WithoutTrailingBackslash(common::TrimRightBlanks(lower.substr(0, quote)));
+  std::string_view directory = lower.substr(0, quote);
+  directory = directory.substr(0, directory.find_last_not_of(' ') + 1);
+  result.entry.directory = WithoutTrailingBackslash(directory);
   return result;
 }
 
@@ -43,7 +45,7 @@ std::optional<std::string> IncludeListLine(std::string_view raw) {
   if (!line.empty() && line.front() == ';') return std::nullopt;
   const std::size_t comment = line.find(';');
   if (comment != std::string::npos) line = common::TrimRightBlanks(line.substr(0, comment));
-  line = WithoutTrailingBackslash(std::move(line));
+  line = WithoutTrailingBackslash(line);
   // A line left empty (also a lone "\") names no directory; an empty entry
   // would end the table in the middle and hide the entries after it.
   if (line.empty()) return std::nullopt;
