@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/runtime_error.h"
@@ -11,11 +12,11 @@ namespace platform {
 
 std::optional<DirectoryStamp> StampDirectory(std::string_view directory, std::uint64_t* size) {
   try {
-    const auto entry = InspectExisting(directory);
+    auto entry = InspectExisting(directory);
     if (!entry || !entry->followed || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
     const struct stat& st = entry->status;
     if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
-    return DirectoryStamp{entry->hostPath, static_cast<std::uint64_t>(st.st_dev),
+    return DirectoryStamp{std::move(entry->hostPath), static_cast<std::uint64_t>(st.st_dev),
                           static_cast<std::uint64_t>(st.st_ino), st.st_mtim.tv_sec,
                           st.st_mtim.tv_nsec};
   } catch (const RuntimeError&) {

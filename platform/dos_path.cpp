@@ -45,6 +45,17 @@ std::string DriveName(char drive) {
   return drive == kNative ? std::string(1, kNative) : std::string{drive, ':'};
 }
 
+// The host root of drive `letter` as the environment holds it (no copy);
+// nullptr for an unmapped drive.
+const char* DriveRootText(char letter) {
+  const char upper = UpperAscii(letter);
+  if (upper < 'A' || upper > 'Z') return nullptr;
+  char variable[] = "KELVOR_DRIVE_X";
+  variable[sizeof variable - 2] = upper;
+  if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+  return upper == 'C' ? "/" : nullptr;
+}
+
 // A root without its trailing slashes ("/" stays "/").
 std::string CleanRoot(std::string root) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -254,10 +265,12 @@ std::string JoinAll(const std::string& root, const Components& components, std::
 // one per component.
 // The lookup of the whole path also answers what callers ask next (does it
 // exist, is it a file, how long is it), so it is kept with the resolution.
-std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components) {
+// `exactMissing`: the whole path is known not to exist as written.
+std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components,
+                                         bool exactMissing) {
   if (components.empty()) return std::nullopt;
   Resolution r{JoinAll(root, components, components.size()), components, true};
-  if (::lstat(r.hostPath.c_str(), &r.status) == 0) {
+  if (!exactMissing && ::lstat(r.hostPath.c_str(), &r.status) == 0) {
     r.statusKnown = true;
     return r;
   }
@@ -276,8 +289,9 @@ std::optional<Resolution> ResolveExactly(const std::string& root, const Componen
   return r;
 }
 
-Resolution Resolve(const std::string& root, const Components& components) {
-  if (auto exact = ResolveExactly(root, components)) return std::move(*exact);
+Resolution Resolve(const std::string& root, const Components& components,
+                   bool exactMissing = false) {
+  if (auto exact = ResolveExactly(root, components, exactMissing)) return std::move(*exact);
   Resolution r{root, {}, true};
   for (const auto& name : components) {
     std::optional<std::string> found;
@@ -309,14 +323,9 @@ std::string DosText(char drive, const Components& components) {
 }  // namespace
 
 std::optional<std::string> DriveRoot(char letter) {
-  const char upper = UpperAscii(letter);
-  if (upper < 'A' || upper > 'Z') return std::nullopt;
-  const std::string variable = std::string("KELVOR_DRIVE_") + upper;
-  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
-    return std::string(value);
-  }
-  if (upper == 'C') return std::string("/");
-  return std::nullopt;
+  const char* root = DriveRootText(letter);
+  if (root == nullptr) return std::nullopt;
+  return std::string(root);
 }
 
 std::string CurrentDrive() { return DriveName(State().drive); }
@@ -388,8 +397,68 @@ std::optional<std::string> ExactHostPath(std::string_view path) {
 
 namespace {
 
+// The host path of `path` with every component taken as written, joined in
+// one string with no list of components: for the common path that needs
+// nothing else (a mapped drive, no "." or "..", not the null device); a
+// relative one is joined to the current directory as it was found when
+// entered. False for a path of another kind.
+bool JoinWritten(std::string_view path, std::string& host) {
+  CurrentState& state = State();
+  char drive = state.drive;
+  std::string_view rest = path;
+  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    drive = UpperAscii(path[0]);
+    rest = path.substr(2);
+  } else if (!path.empty() && path[0] == '/') {
+    drive = kNative;
+  }
+  const char* mapped = drive == kNative ? "/" : DriveRootText(drive);
+  if (mapped == nullptr) return false;
+  std::string_view root(mapped);
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  const Components* current = nullptr;
+  std::size_t length = root.size() + 1 + rest.size();
+  if (rest.empty() || !IsSeparator(rest[0])) {
+    current = &state.DirectoryOf(drive);
+    for (const std::string& name : *current) length += 1 + name.size();
+  }
+  host.reserve(length);
+  host.assign(root);
+  bool atRoot = root == "/";
+  std::string_view last;
+  const auto add = [&](std::string_view name) {
+    if (!atRoot) host += '/';
+    atRoot = false;
+    host += name;
+    last = name;
+  };
+  if (current != nullptr) {
+    for (const std::string& name : *current) add(name);
+  }
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && IsSeparator(rest[i])) ++i;
+    std::size_t end = i;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view part = rest.substr(i, end - i);
+    if (part == "." || part == "..") return false;
+    if (!part.empty()) add(part);
+    i = end;
+  }
+  return !last.empty() && !SameIgnoringAsciiCase(last, "nul");
+}
+
+// `resolved` is left empty: its callers want the host path and status only.
 std::optional<Resolution> ResolveWhole(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return std::nullopt;
+  // Most paths are on the disk as written: one look at the whole path
+  // answers, and the search below runs only when it finds nothing.
+  Resolution written;
+  const bool joined = JoinWritten(path, written.hostPath);
+  if (joined && ::lstat(written.hostPath.c_str(), &written.status) == 0) {
+    written.statusKnown = true;
+    return written;
+  }
   const AbsolutePath target = Absolute(path);
   if (NamesNullDevice(target.components)) {
     Resolution device{"/dev/null", target.components, true};
@@ -399,7 +468,7 @@ std::optional<Resolution> ResolveWhole(std::string_view path) {
       target.drive == kNative ? std::optional<std::string>("/") : DriveRoot(target.drive);
   if (!mapped) return std::nullopt;
   const std::string root = CleanRoot(*mapped);
-  Resolution r = Resolve(root, target.components);
+  Resolution r = Resolve(root, target.components, joined);
   if (!r.complete) return std::nullopt;
   // A component found in it proves the root a directory; the root alone
   // is checked here.

@@ -89,13 +89,13 @@ std::optional<NameTable> NameTable::OpenCurrent(const std::string& path,
     const bool had = r.Number(1) != 0;
     if (!r.ok() || had != now.has_value()) return std::nullopt;
     if (!had) continue;
-    platform::DirectoryStamp then;
-    then.hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
-    then.device = r.Number(8);
-    then.inode = r.Number(8);
-    then.changedSeconds = static_cast<std::int64_t>(r.Number(8));
-    then.changedNanoseconds = static_cast<std::int64_t>(r.Number(8));
-    if (!r.ok() || !(then == *now)) return std::nullopt;
+    // The stamp kept is compared where it lies in the file.
+    const std::string_view hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
+    const bool same = hostPath == now->hostPath && r.Number(8) == now->device &&
+                      r.Number(8) == now->inode &&
+                      static_cast<std::int64_t>(r.Number(8)) == now->changedSeconds &&
+                      static_cast<std::int64_t>(r.Number(8)) == now->changedNanoseconds;
+    if (!r.ok() || !same) return std::nullopt;
   }
   t.slotCount_ = static_cast<std::uint32_t>(r.Number(4));
   t.slotsAt_ = r.position();
