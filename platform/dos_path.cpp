@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <optional>
 #include <unordered_map>
@@ -408,7 +409,7 @@ bool JoinWritten(std::string_view path, std::string& host) {
   std::string_view rest = path;
   if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
     drive = UpperAscii(path[0]);
-    rest = path.substr(2);
+    rest.remove_prefix(2);
   } else if (!path.empty() && path[0] == '/') {
     drive = kNative;
   }
@@ -422,29 +423,33 @@ bool JoinWritten(std::string_view path, std::string& host) {
     current = &state.DirectoryOf(drive);
     for (const std::string& name : *current) length += 1 + name.size();
   }
-  host.reserve(length);
-  host.assign(root);
-  bool atRoot = root == "/";
+  // Written in place into room made once; cut to its length at the end.
+  host.resize(length);
+  char* out = host.data();
+  std::memcpy(out, root.data(), root.size());
+  out += root.size();
+  bool atRoot = root.size() == 1 && root[0] == '/';
   std::string_view last;
-  const auto add = [&](std::string_view name) {
-    if (!atRoot) host += '/';
+  const auto add = [&out, &atRoot, &last](std::string_view name) {
+    if (!atRoot) *out++ = '/';
     atRoot = false;
-    host += name;
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
     last = name;
   };
   if (current != nullptr) {
     for (const std::string& name : *current) add(name);
   }
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && IsSeparator(rest[i])) ++i;
-    std::size_t end = i;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    const std::string_view part = rest.substr(i, end - i);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) continue;
+    const std::string_view part = rest.substr(start, i - start);
+    start = i + 1;
+    if (part.empty()) continue;
     if (part == "." || part == "..") return false;
-    if (!part.empty()) add(part);
-    i = end;
+    add(part);
   }
+  host.resize(static_cast<std::size_t>(out - host.data()));
   return !last.empty() && !SameIgnoringAsciiCase(last, "nul");
 }
 
