@@ -14,8 +14,8 @@ namespace {
 char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 void AssignLowered(std::string& out, std::string_view s) {
-  out.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) out[i] = LowerLetter(s[i]);
+  out.assign(s);
+  for (char& c : out) c = LowerLetter(c);
 }
 
 }  // namespace

@@ -235,69 +235,75 @@ struct Key {
   Handler handler;
 };
 
-// In the order of their names, for a binary search.
+// Shorter names first, names of one length in their order: a binary search
+// mostly tells names apart by their lengths alone.
+constexpr bool KeyBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 constexpr Key kKeys[] = {
-    {"address", Text<&Settings::Address>},
-    {"allowgate", YesNo<&Settings::AllowGate>},
-    {"answeronetime", YesNo<&Settings::AnswerOneTime>},
-    {"answerqueue", YesNo<&Settings::AnswerQueue>},
-    {"createlog", YesNo<&Settings::CreateLog>},
     {"debug", DebugKey},
-    {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
-    {"faqlist", Name<&Settings::FaqList>},
-    {"filelist", Name<&Settings::FileList>},
-    {"filepath", FilePathKey},
-    {"generatestat", YesNo<&Settings::GenerateStat>},
-    {"ignoreaddr", IgnoreAddrKey},
-    {"ignorecase", YesNo<&Settings::IgnoreCase>},
-    {"ignorename", IgnoreNameKey},
-    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
-    {"includefilepath", Name<&Settings::IncludeFilePath>},
-    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
-    {"killprocessed", YesNo<&Settings::KillProcessed>},
+    {"kvmsg", Name<&Settings::KvMsg>},
     {"kvaddr", KvAddrKey},
     {"kvhelp", Name<&Settings::KvHelp>},
-    {"kvindex", Name<&Settings::KvIndex>},
     {"kvlist", Name<&Settings::KvList>},
-    {"kvmsg", Name<&Settings::KvMsg>},
     {"kvname", KvNameKey},
-    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"origin", OriginKey},
+    {"address", Text<&Settings::Address>},
+    {"faqlist", Name<&Settings::FaqList>},
+    {"kvindex", Name<&Settings::KvIndex>},
     {"kvtopic", Name<&Settings::KvTopic>},
     {"kvwrong", Name<&Settings::KvWrong>},
-    {"limitlist", YesNo<&Settings::LimitList>},
-    {"loglevel", LogLevelKey},
     {"logname", Name<&Settings::LogName>},
-    {"maxdaysize", MaxDaySizeKey},
-    {"maxfilesize", MaxFileSizeKey},
-    {"maxlogsize", MaxLogSizeKey},
-    {"maxtopicsize", MaxTopicSizeKey},
     {"msgpath", Directory<&Settings::MsgPath>},
-    {"netmailin", Directory<&Settings::MsgPath>},
-    {"netmailout", Directory<&Settings::NetmailOut>},
     {"nextcfg", NextCfgKey},
-    {"origin", OriginKey},
-    {"overwritedebug", OverwriteDebugKey},
-    {"queuenetmail", Directory<&Settings::QueueNetmail>},
-    {"replywrong", YesNo<&Settings::ReplyWrong>},
-    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
-    {"servermode", ServerModeKey},
+    {"filelist", Name<&Settings::FileList>},
+    {"filepath", FilePathKey},
+    {"loglevel", LogLevelKey},
     {"statfile", Name<&Settings::StatFile>},
     {"tearline", TearlineKey},
     {"temppath", Directory<&Settings::TempPath>},
-    {"topicpath", TopicPathKey},
     {"usemsgid", YesNo<&Settings::UseMSGID>},
     {"usequeue", YesNo<&Settings::UseQueue>},
+    {"allowgate", YesNo<&Settings::AllowGate>},
+    {"createlog", YesNo<&Settings::CreateLog>},
+    {"limitlist", YesNo<&Settings::LimitList>},
+    {"netmailin", Directory<&Settings::MsgPath>},
+    {"topicpath", TopicPathKey},
+    {"ignoreaddr", IgnoreAddrKey},
+    {"ignorecase", YesNo<&Settings::IgnoreCase>},
+    {"ignorename", IgnoreNameKey},
+    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"maxdaysize", MaxDaySizeKey},
+    {"maxlogsize", MaxLogSizeKey},
+    {"netmailout", Directory<&Settings::NetmailOut>},
+    {"replywrong", YesNo<&Settings::ReplyWrong>},
+    {"servermode", ServerModeKey},
+    {"answerqueue", YesNo<&Settings::AnswerQueue>},
+    {"maxfilesize", MaxFileSizeKey},
+    {"generatestat", YesNo<&Settings::GenerateStat>},
+    {"maxtopicsize", MaxTopicSizeKey},
+    {"queuenetmail", Directory<&Settings::QueueNetmail>},
+    {"answeronetime", YesNo<&Settings::AnswerOneTime>},
+    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
+    {"killprocessed", YesNo<&Settings::KillProcessed>},
+    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
+    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
+    {"overwritedebug", OverwriteDebugKey},
+    {"includefilepath", Name<&Settings::IncludeFilePath>},
+    {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
 };
 
 static_assert(std::is_sorted(std::begin(kKeys), std::end(kKeys),
-                             [](const Key& a, const Key& b) { return a.name < b.name; }));
+                             [](const Key& a, const Key& b) { return KeyBefore(a.name, b.name); }));
 
 }  // namespace
 
 KeyOutcome ApplySetting(const common::ConfigLine& line, Settings& settings) {
   const std::string_view name = line.keyLower;
-  const auto found = std::lower_bound(std::begin(kKeys), std::end(kKeys), name,
-                                      [](const Key& key, std::string_view n) { return key.name < n; });
+  const auto found =
+      std::lower_bound(std::begin(kKeys), std::end(kKeys), name,
+                       [](const Key& key, std::string_view n) { return KeyBefore(key.name, n); });
   if (found != std::end(kKeys) && found->name == name) return found->handler(line, settings);
   KeyOutcome o;
   o.kind = Kind::Unknown;
