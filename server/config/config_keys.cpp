@@ -115,10 +115,9 @@ KeyOutcome AddPath(std::vector<PathEntry>& table, std::string_view lower, bool w
   if (static_cast<int>(table.size()) >= kMaxPathEntries) {
     return ListFull(config_texts::Get().tooManyPaths);
   }
-  PathValue parsed = ParsePathValue(lower);
-  table.push_back(std::move(parsed.entry));
+  const bool hasDescription = TakePathValue(lower, table.emplace_back());
   KeyOutcome o;
-  if (!parsed.hasDescription && warnOldForm) {
+  if (!hasDescription && warnOldForm) {
     o.lines = {std::string(), config_texts::Get().oldFilePathSyntax};
   }
   return o;
