@@ -453,49 +453,55 @@ bool JoinWritten(std::string_view path, std::string& host) {
   return !last.empty() && !SameIgnoringAsciiCase(last, "nul");
 }
 
-// `resolved` is left empty: its callers want the host path and status only.
-std::optional<Resolution> ResolveWhole(std::string_view path) {
-  if (path.find('\0') != std::string_view::npos) return std::nullopt;
+// Resolves a path all of whose components exist into `r`; false when one
+// is missing. `r.hostPath` keeps its room for the path joined as written;
+// `r.resolved` is left empty: its callers want the host path and status only.
+bool ResolveWhole(std::string_view path, Resolution& r) {
+  if (path.find('\0') != std::string_view::npos) return false;
   // Most paths are on the disk as written: one look at the whole path
   // answers, and the search below runs only when it finds nothing.
-  Resolution written;
-  const bool joined = JoinWritten(path, written.hostPath);
-  if (joined && ::lstat(written.hostPath.c_str(), &written.status) == 0) {
-    written.statusKnown = true;
-    return written;
+  const bool joined = JoinWritten(path, r.hostPath);
+  if (joined && ::lstat(r.hostPath.c_str(), &r.status) == 0) {
+    r.statusKnown = true;
+    return true;
   }
   const AbsolutePath target = Absolute(path);
   if (NamesNullDevice(target.components)) {
-    Resolution device{"/dev/null", target.components, true};
-    return device;
+    r = Resolution{"/dev/null", target.components, true};
+    return true;
   }
   const std::optional<std::string> mapped =
       target.drive == kNative ? std::optional<std::string>("/") : DriveRoot(target.drive);
-  if (!mapped) return std::nullopt;
+  if (!mapped) return false;
   const std::string root = CleanRoot(*mapped);
-  Resolution r = Resolve(root, target.components, joined);
-  if (!r.complete) return std::nullopt;
+  r = Resolve(root, target.components, joined);
+  if (!r.complete) return false;
   // A component found in it proves the root a directory; the root alone
   // is checked here.
-  if (target.components.empty() && !IsHostDirectory(root)) return std::nullopt;
-  return r;
+  return !target.components.empty() || IsHostDirectory(root);
 }
 
 }  // namespace
 
 std::optional<std::string> ResolveExisting(std::string_view path) {
-  std::optional<Resolution> r = ResolveWhole(path);
-  if (!r) return std::nullopt;
-  return std::move(r->hostPath);
+  Resolution r;
+  if (!ResolveWhole(path, r)) return std::nullopt;
+  return std::move(r.hostPath);
 }
 
 std::optional<ExistingPath> InspectExisting(std::string_view path) {
-  std::optional<Resolution> r = ResolveWhole(path);
-  if (!r) return std::nullopt;
   ExistingPath existing;
-  existing.followed = r->Followed(existing.status);
-  existing.hostPath = std::move(r->hostPath);
+  if (!InspectExisting(path, existing)) return std::nullopt;
   return existing;
+}
+
+bool InspectExisting(std::string_view path, ExistingPath& existing) {
+  Resolution r;
+  r.hostPath.swap(existing.hostPath);  // its room is used again
+  const bool found = ResolveWhole(path, r);
+  if (found) existing.followed = r.Followed(existing.status);
+  existing.hostPath.swap(r.hostPath);
+  return found;
 }
 
 std::string DosForm(std::string_view hostPath) {
