@@ -499,7 +499,11 @@ bool InspectExisting(std::string_view path, ExistingPath& existing) {
   Resolution r;
   r.hostPath.swap(existing.hostPath);  // its room is used again
   const bool found = ResolveWhole(path, r);
-  if (found) existing.followed = r.Followed(existing.status);
+  if (found) {
+    existing.followed = r.Followed(existing.status);
+    // A link that leads nowhere has no status: none of an earlier path stays.
+    if (!existing.followed) existing.status = {};
+  }
   existing.hostPath.swap(r.hostPath);
   return found;
 }
