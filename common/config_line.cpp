@@ -9,33 +9,53 @@
 
 namespace common {
 
+namespace {
+
+char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+void AssignLowered(std::string& out, std::string_view s) {
+  out.assign(s);
+  for (char& c : out) c = LowerLetter(c);
+}
+
+}  // namespace
+
 ConfigLine ParseConfigLine(std::string_view raw) {
   ConfigLine line;
-  std::string text = TrimBlanks(raw);
-  if (text.empty()) return line;
+  ParseConfigLine(raw, line);
+  return line;
+}
+
+void ParseConfigLine(std::string_view raw, ConfigLine& line) {
+  line.kind = ConfigLine::Kind::Empty;
+  line.text = line.key = line.value = {};
+  line.keyLower.clear();
+  line.valueLower.clear();
+  line.hasTab = false;
+  std::string_view text = BlanksTrimmed(raw);
+  if (text.empty()) return;
   if (text[0] == ';') {
     line.kind = ConfigLine::Kind::Comment;
     line.text = text;
-    return line;
+    return;
   }
   // The text before the first ";" stays as it is, blanks in front of the
   // ";" included: a report quotes the line that way.
-  if (const auto semicolon = text.find(';'); semicolon != std::string::npos) {
-    text.resize(semicolon);
+  if (const auto semicolon = text.find(';'); semicolon != std::string_view::npos) {
+    text = text.substr(0, semicolon);
   }
   line.text = text;
-  line.hasTab = text.find('\t') != std::string::npos;
+  line.hasTab = text.find('\t') != std::string_view::npos;
   const auto equals = text.find('=');
-  if (equals == std::string::npos) {
+  if (equals == std::string_view::npos) {
     line.kind = ConfigLine::Kind::NoEquals;
-    return line;
+    return;
   }
   line.kind = ConfigLine::Kind::Setting;
-  line.key = TrimBlanks(std::string_view(text).substr(0, equals));
-  line.value = TrimBlanks(std::string_view(text).substr(equals + 1));
-  line.keyLower = LowerAscii(line.key);
-  line.valueLower = LowerAscii(line.value);
-  return line;
+  line.key = BlanksTrimmed(text.substr(0, equals));
+  line.value = BlanksTrimmed(text.substr(equals + 1));
+  AssignLowered(line.keyLower, line.key);
+  AssignLowered(line.valueLower, line.value);
 }
 
 std::optional<bool> ParseYesNo(std::string_view lower) {

@@ -8,12 +8,14 @@
 
 namespace common {
 
+// text, key and value are views into the line given to ParseConfigLine and
+// hold only while it does; the lowered forms are the line's own.
 struct ConfigLine {
   enum class Kind { Empty, Comment, NoEquals, Setting };
   Kind kind = Kind::Empty;
-  std::string text;        // blanks trimmed, cut at the first ";"
-  std::string key;         // before the first "=", blanks trimmed, as written
-  std::string value;       // after the first "=", blanks trimmed, as written
+  std::string_view text;   // blanks trimmed, cut at the first ";"
+  std::string_view key;    // before the first "=", blanks trimmed, as written
+  std::string_view value;  // after the first "=", blanks trimmed, as written
   std::string keyLower;    // A..Z lowered only
   std::string valueLower;  // A..Z lowered only
   bool hasTab = false;     // the line (after the cut) holds a tab character
@@ -22,6 +24,9 @@ struct ConfigLine {
 // Trims blanks; empty -> Empty; first char ";" -> Comment; cuts at the first
 // ";"; no "=" -> NoEquals; else Setting with key and value split at the first "=".
 ConfigLine ParseConfigLine(std::string_view raw);
+// The same into `line`, whose lowered forms keep their room from one line of
+// a file to the next.
+void ParseConfigLine(std::string_view raw, ConfigLine& line);
 
 // yes/no: "yes" -> true, "no" -> false, anything else nullopt (lower-case value).
 std::optional<bool> ParseYesNo(std::string_view lower);

@@ -10,17 +10,29 @@
 namespace platform {
 
 std::optional<DirectoryStamp> StampDirectory(std::string_view directory, std::uint64_t* size) {
+  DirectoryStamp stamp;
+  if (!StampDirectory(directory, stamp, size)) return std::nullopt;
+  return stamp;
+}
+
+bool StampDirectory(std::string_view directory, DirectoryStamp& stamp, std::uint64_t* size) {
+  ExistingPath entry;
+  entry.hostPath.swap(stamp.hostPath);  // its room is used again
+  bool found = false;
   try {
-    const auto entry = InspectExisting(directory);
-    if (!entry || !entry->followed || !S_ISDIR(entry->status.st_mode)) return std::nullopt;
-    const struct stat& st = entry->status;
-    if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
-    return DirectoryStamp{entry->hostPath, static_cast<std::uint64_t>(st.st_dev),
-                          static_cast<std::uint64_t>(st.st_ino), st.st_mtim.tv_sec,
-                          st.st_mtim.tv_nsec};
+    found = InspectExisting(directory, entry) && entry.followed && S_ISDIR(entry.status.st_mode);
   } catch (const RuntimeError&) {
-    return std::nullopt;
+    found = false;
   }
+  stamp.hostPath.swap(entry.hostPath);
+  if (!found) return false;
+  const struct stat& st = entry.status;
+  if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.changedSeconds = st.st_mtim.tv_sec;
+  stamp.changedNanoseconds = st.st_mtim.tv_nsec;
+  return true;
 }
 
 bool ChangedLongAgo(const DirectoryStamp& stamp, std::int64_t seconds) {

@@ -23,6 +23,11 @@ struct DirectoryStamp {
 // which bounds the length of the names it holds.
 std::optional<DirectoryStamp> StampDirectory(std::string_view directory,
                                              std::uint64_t* size = nullptr);
+// The same into `stamp`, whose host path keeps its room from one call to the
+// next (a run stamps every area directory); false for no directory, `stamp`
+// then holding nothing of use.
+bool StampDirectory(std::string_view directory, DirectoryStamp& stamp,
+                    std::uint64_t* size = nullptr);
 
 // True when the stamp's time lies at least `seconds` before the host's
 // clock. Change times are coarse (a clock tick of the kernel), so a change

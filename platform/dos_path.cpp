@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <optional>
 #include <unordered_map>
@@ -43,6 +44,17 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 std::string DriveName(char drive) {
   return drive == kNative ? std::string(1, kNative) : std::string{drive, ':'};
+}
+
+// The host root of drive `letter` as the environment holds it (no copy);
+// nullptr for an unmapped drive.
+const char* DriveRootText(char letter) {
+  const char upper = UpperAscii(letter);
+  if (upper < 'A' || upper > 'Z') return nullptr;
+  char variable[] = "KELVOR_DRIVE_X";
+  variable[sizeof variable - 2] = upper;
+  if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+  return upper == 'C' ? "/" : nullptr;
 }
 
 // A root without its trailing slashes ("/" stays "/").
@@ -254,10 +266,12 @@ std::string JoinAll(const std::string& root, const Components& components, std::
 // one per component.
 // The lookup of the whole path also answers what callers ask next (does it
 // exist, is it a file, how long is it), so it is kept with the resolution.
-std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components) {
+// `exactMissing`: the whole path is known not to exist as written.
+std::optional<Resolution> ResolveExactly(const std::string& root, const Components& components,
+                                         bool exactMissing) {
   if (components.empty()) return std::nullopt;
   Resolution r{JoinAll(root, components, components.size()), components, true};
-  if (::lstat(r.hostPath.c_str(), &r.status) == 0) {
+  if (!exactMissing && ::lstat(r.hostPath.c_str(), &r.status) == 0) {
     r.statusKnown = true;
     return r;
   }
@@ -276,8 +290,9 @@ std::optional<Resolution> ResolveExactly(const std::string& root, const Componen
   return r;
 }
 
-Resolution Resolve(const std::string& root, const Components& components) {
-  if (auto exact = ResolveExactly(root, components)) return std::move(*exact);
+Resolution Resolve(const std::string& root, const Components& components,
+                   bool exactMissing = false) {
+  if (auto exact = ResolveExactly(root, components, exactMissing)) return std::move(*exact);
   Resolution r{root, {}, true};
   for (const auto& name : components) {
     std::optional<std::string> found;
@@ -309,14 +324,9 @@ std::string DosText(char drive, const Components& components) {
 }  // namespace
 
 std::optional<std::string> DriveRoot(char letter) {
-  const char upper = UpperAscii(letter);
-  if (upper < 'A' || upper > 'Z') return std::nullopt;
-  const std::string variable = std::string("KELVOR_DRIVE_") + upper;
-  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
-    return std::string(value);
-  }
-  if (upper == 'C') return std::string("/");
-  return std::nullopt;
+  const char* root = DriveRootText(letter);
+  if (root == nullptr) return std::nullopt;
+  return std::string(root);
 }
 
 std::string CurrentDrive() { return DriveName(State().drive); }
@@ -388,40 +398,114 @@ std::optional<std::string> ExactHostPath(std::string_view path) {
 
 namespace {
 
-std::optional<Resolution> ResolveWhole(std::string_view path) {
-  if (path.find('\0') != std::string_view::npos) return std::nullopt;
+// The host path of `path` with every component taken as written, joined in
+// one string with no list of components: for the common path that needs
+// nothing else (a mapped drive, no "." or "..", not the null device); a
+// relative one is joined to the current directory as it was found when
+// entered. False for a path of another kind.
+bool JoinWritten(std::string_view path, std::string& host) {
+  CurrentState& state = State();
+  char drive = state.drive;
+  std::string_view rest = path;
+  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    drive = UpperAscii(path[0]);
+    rest.remove_prefix(2);
+  } else if (!path.empty() && path[0] == '/') {
+    drive = kNative;
+  }
+  const char* mapped = drive == kNative ? "/" : DriveRootText(drive);
+  if (mapped == nullptr) return false;
+  std::string_view root(mapped);
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  const Components* current = nullptr;
+  std::size_t length = root.size() + 1 + rest.size();
+  if (rest.empty() || !IsSeparator(rest[0])) {
+    current = &state.DirectoryOf(drive);
+    for (const std::string& name : *current) length += 1 + name.size();
+  }
+  // Written in place into room made once; cut to its length at the end.
+  host.resize(length);
+  char* out = host.data();
+  std::memcpy(out, root.data(), root.size());
+  out += root.size();
+  bool atRoot = root.size() == 1 && root[0] == '/';
+  std::string_view last;
+  const auto add = [&out, &atRoot, &last](std::string_view name) {
+    if (!atRoot) *out++ = '/';
+    atRoot = false;
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    last = name;
+  };
+  if (current != nullptr) {
+    for (const std::string& name : *current) add(name);
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) continue;
+    const std::string_view part = rest.substr(start, i - start);
+    start = i + 1;
+    if (part.empty()) continue;
+    if (part == "." || part == "..") return false;
+    add(part);
+  }
+  host.resize(static_cast<std::size_t>(out - host.data()));
+  return !last.empty() && !SameIgnoringAsciiCase(last, "nul");
+}
+
+// Resolves a path all of whose components exist into `r`; false when one
+// is missing. `r.hostPath` keeps its room for the path joined as written;
+// `r.resolved` is left empty: its callers want the host path and status only.
+bool ResolveWhole(std::string_view path, Resolution& r) {
+  if (path.find('\0') != std::string_view::npos) return false;
+  // Most paths are on the disk as written: one look at the whole path
+  // answers, and the search below runs only when it finds nothing.
+  const bool joined = JoinWritten(path, r.hostPath);
+  if (joined && ::lstat(r.hostPath.c_str(), &r.status) == 0) {
+    r.statusKnown = true;
+    return true;
+  }
   const AbsolutePath target = Absolute(path);
   if (NamesNullDevice(target.components)) {
-    Resolution device{"/dev/null", target.components, true};
-    return device;
+    r = Resolution{"/dev/null", target.components, true};
+    return true;
   }
   const std::optional<std::string> mapped =
       target.drive == kNative ? std::optional<std::string>("/") : DriveRoot(target.drive);
-  if (!mapped) return std::nullopt;
+  if (!mapped) return false;
   const std::string root = CleanRoot(*mapped);
-  Resolution r = Resolve(root, target.components);
-  if (!r.complete) return std::nullopt;
+  r = Resolve(root, target.components, joined);
+  if (!r.complete) return false;
   // A component found in it proves the root a directory; the root alone
   // is checked here.
-  if (target.components.empty() && !IsHostDirectory(root)) return std::nullopt;
-  return r;
+  return !target.components.empty() || IsHostDirectory(root);
 }
 
 }  // namespace
 
 std::optional<std::string> ResolveExisting(std::string_view path) {
-  std::optional<Resolution> r = ResolveWhole(path);
-  if (!r) return std::nullopt;
-  return std::move(r->hostPath);
+  Resolution r;
+  if (!ResolveWhole(path, r)) return std::nullopt;
+  return std::move(r.hostPath);
 }
 
 std::optional<ExistingPath> InspectExisting(std::string_view path) {
-  std::optional<Resolution> r = ResolveWhole(path);
-  if (!r) return std::nullopt;
   ExistingPath existing;
-  existing.followed = r->Followed(existing.status);
-  existing.hostPath = std::move(r->hostPath);
+  if (!InspectExisting(path, existing)) return std::nullopt;
   return existing;
+}
+
+bool InspectExisting(std::string_view path, ExistingPath& existing) {
+  Resolution r;
+  r.hostPath.swap(existing.hostPath);  // its room is used again
+  const bool found = ResolveWhole(path, r);
+  if (found) {
+    existing.followed = r.Followed(existing.status);
+    // A link that leads nowhere has no status: none of an earlier path stays.
+    if (!existing.followed) existing.status = {};
+  }
+  existing.hostPath.swap(r.hostPath);
+  return found;
 }
 
 std::string DosForm(std::string_view hostPath) {

@@ -64,6 +64,10 @@ struct ExistingPath {
   struct stat status {};
 };
 std::optional<ExistingPath> InspectExisting(std::string_view path);
+// The same into `existing`, whose host path keeps its room from one call to
+// the next (for a caller looking at a thousand paths); false when there is
+// none, `existing` then holding nothing of use.
+bool InspectExisting(std::string_view path, ExistingPath& existing);
 
 // The DOS form of an absolute host path: the mapped drive whose root is the
 // longest prefix, "X:" + rest with "\" separators; the host form when under

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,6 +27,23 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // read of a file uses a small buffer, and only a file that fills it gets
 // the large one.
 constexpr std::size_t kFirstBufferSize = 8 * 1024;
+
+// The first CR or LF of the `size` bytes at `start`; start + size when none.
+// Looked for with memchr, a line feed first and then a CR before it, a
+// stretch at a time, so a file of lines ended by a lone CR does not make
+// every line look through the whole buffer for a line feed.
+const char* LineEnd(const char* start, std::size_t size) {
+  constexpr std::size_t kStretch = 256;
+  for (std::size_t at = 0; at < size; at += kStretch) {
+    const char* stretch = start + at;
+    const std::size_t length = std::min(kStretch, size - at);
+    const auto* lf = static_cast<const char*>(std::memchr(stretch, '\n', length));
+    const std::size_t before = lf != nullptr ? static_cast<std::size_t>(lf - stretch) : length;
+    if (const void* cr = std::memchr(stretch, '\r', before)) return static_cast<const char*>(cr);
+    if (lf != nullptr) return lf;
+  }
+  return start + size;
+}
 
 [[noreturn]] void ThrowNotOpen() {
   throw RuntimeError(err::kBadFileNameOrNumber, {}, 0, "file not open");
@@ -357,8 +375,7 @@ bool File::ReadLine(std::string& line, std::size_t maxLength) {
     any = true;
     const char* start = f.Cursor();
     const std::size_t available = f.Available();
-    const char* end = std::find_if(start, start + available,
-                                   [](char c) { return c == '\r' || c == '\n'; });
+    const char* end = LineEnd(start, available);
     const std::size_t count = static_cast<std::size_t>(end - start);
     if (line.size() < maxLength) {
       line.append(start, std::min(count, maxLength - line.size()));

@@ -1,6 +1,8 @@
 #include "server/config/config_keys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -113,10 +115,9 @@ KeyOutcome AddPath(std::vector<PathEntry>& table, std::string_view lower, bool w
   if (static_cast<int>(table.size()) >= kMaxPathEntries) {
     return ListFull(config_texts::Get().tooManyPaths);
   }
-  PathValue parsed = ParsePathValue(lower);
-  table.push_back(std::move(parsed.entry));
+  const bool hasDescription = TakePathValue(lower, table.emplace_back());
   KeyOutcome o;
-  if (!parsed.hasDescription && warnOldForm) {
+  if (!hasDescription && warnOldForm) {
     o.lines = {std::string(), config_texts::Get().oldFilePathSyntax};
   }
   return o;
@@ -128,7 +129,7 @@ KeyOutcome KvNameKey(const common::ConfigLine& line, Settings& s) {
   if (!ListHasRoom<&Settings::KvName>(s, kMaxKvNames)) {
     return ListFull(config_texts::Get().tooManyKvName);
   }
-  s.KvName.push_back(line.value);
+  s.KvName.emplace_back(line.value);
   return Stored();
 }
 
@@ -159,12 +160,15 @@ KeyOutcome IgnoreNameKey(const common::ConfigLine& line, Settings& s) {
 }
 
 KeyOutcome OriginKey(const common::ConfigLine& line, Settings& s) {
-  s.Origin = " * Origin: " + line.value;
+  s.Origin = " * Origin: ";
+  s.Origin += line.value;
   return Stored();
 }
 
 KeyOutcome TearlineKey(const common::ConfigLine& line, Settings& s) {
-  s.Tearline = "--- " + line.value + "\r";
+  s.Tearline = "--- ";
+  s.Tearline += line.value;
+  s.Tearline += '\r';
   return Stored();
 }
 
@@ -230,65 +234,76 @@ struct Key {
   Handler handler;
 };
 
+// Shorter names first, names of one length in their order: a binary search
+// mostly tells names apart by their lengths alone.
+constexpr bool KeyBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 constexpr Key kKeys[] = {
-    {"address", Text<&Settings::Address>},
-    {"kvname", KvNameKey},
-    {"kvaddr", KvAddrKey},
-    {"ignoreaddr", IgnoreAddrKey},
-    {"ignorename", IgnoreNameKey},
-    {"origin", OriginKey},
-    {"tearline", TearlineKey},
-    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
-    {"allowgate", YesNo<&Settings::AllowGate>},
-    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
+    {"debug", DebugKey},
     {"kvmsg", Name<&Settings::KvMsg>},
-    {"kvwrong", Name<&Settings::KvWrong>},
+    {"kvaddr", KvAddrKey},
     {"kvhelp", Name<&Settings::KvHelp>},
     {"kvlist", Name<&Settings::KvList>},
-    {"kvtopic", Name<&Settings::KvTopic>},
-    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"kvname", KvNameKey},
+    {"origin", OriginKey},
+    {"address", Text<&Settings::Address>},
     {"faqlist", Name<&Settings::FaqList>},
-    {"filelist", Name<&Settings::FileList>},
     {"kvindex", Name<&Settings::KvIndex>},
-    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
-    {"replywrong", YesNo<&Settings::ReplyWrong>},
-    {"usemsgid", YesNo<&Settings::UseMSGID>},
-    {"killprocessed", YesNo<&Settings::KillProcessed>},
-    {"ignorecase", YesNo<&Settings::IgnoreCase>},
-    {"limitlist", YesNo<&Settings::LimitList>},
-    {"maxfilesize", MaxFileSizeKey},
-    {"maxtopicsize", MaxTopicSizeKey},
-    {"maxdaysize", MaxDaySizeKey},
-    {"usequeue", YesNo<&Settings::UseQueue>},
-    {"answeronetime", YesNo<&Settings::AnswerOneTime>},
-    {"answerqueue", YesNo<&Settings::AnswerQueue>},
-    {"generatestat", YesNo<&Settings::GenerateStat>},
-    {"statfile", Name<&Settings::StatFile>},
-    {"createlog", YesNo<&Settings::CreateLog>},
+    {"kvtopic", Name<&Settings::KvTopic>},
+    {"kvwrong", Name<&Settings::KvWrong>},
     {"logname", Name<&Settings::LogName>},
-    {"loglevel", LogLevelKey},
-    {"maxlogsize", MaxLogSizeKey},
-    {"debug", DebugKey},
-    {"overwritedebug", OverwriteDebugKey},
-    {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
     {"msgpath", Directory<&Settings::MsgPath>},
-    {"netmailin", Directory<&Settings::MsgPath>},
-    {"netmailout", Directory<&Settings::NetmailOut>},
-    {"queuenetmail", Directory<&Settings::QueueNetmail>},
-    {"temppath", Directory<&Settings::TempPath>},
-    {"filepath", FilePathKey},
-    {"topicpath", TopicPathKey},
-    {"includefilepath", Name<&Settings::IncludeFilePath>},
-    {"servermode", ServerModeKey},
     {"nextcfg", NextCfgKey},
+    {"filelist", Name<&Settings::FileList>},
+    {"filepath", FilePathKey},
+    {"loglevel", LogLevelKey},
+    {"statfile", Name<&Settings::StatFile>},
+    {"tearline", TearlineKey},
+    {"temppath", Directory<&Settings::TempPath>},
+    {"usemsgid", YesNo<&Settings::UseMSGID>},
+    {"usequeue", YesNo<&Settings::UseQueue>},
+    {"allowgate", YesNo<&Settings::AllowGate>},
+    {"createlog", YesNo<&Settings::CreateLog>},
+    {"limitlist", YesNo<&Settings::LimitList>},
+    {"netmailin", Directory<&Settings::MsgPath>},
+    {"topicpath", TopicPathKey},
+    {"ignoreaddr", IgnoreAddrKey},
+    {"ignorecase", YesNo<&Settings::IgnoreCase>},
+    {"ignorename", IgnoreNameKey},
+    {"kvqueuemsg", Name<&Settings::KvQueueMsg>},
+    {"maxdaysize", MaxDaySizeKey},
+    {"maxlogsize", MaxLogSizeKey},
+    {"netmailout", Directory<&Settings::NetmailOut>},
+    {"replywrong", YesNo<&Settings::ReplyWrong>},
+    {"servermode", ServerModeKey},
+    {"answerqueue", YesNo<&Settings::AnswerQueue>},
+    {"maxfilesize", MaxFileSizeKey},
+    {"generatestat", YesNo<&Settings::GenerateStat>},
+    {"maxtopicsize", MaxTopicSizeKey},
+    {"queuenetmail", Directory<&Settings::QueueNetmail>},
+    {"answeronetime", YesNo<&Settings::AnswerOneTime>},
+    {"insertbbslist", YesNo<&Settings::InsertBBSList>},
+    {"killprocessed", YesNo<&Settings::KillProcessed>},
+    {"sendotherhost", YesNo<&Settings::SendOtherHost>},
+    {"ignorenokvaddr", YesNo<&Settings::IgnoreNoKvAddr>},
+    {"overwritedebug", OverwriteDebugKey},
+    {"includefilepath", Name<&Settings::IncludeFilePath>},
+    {"exitonunknownvar", YesNo<&Settings::ExitOnUnknownVar>},
 };
+
+static_assert(std::is_sorted(std::begin(kKeys), std::end(kKeys),
+                             [](const Key& a, const Key& b) { return KeyBefore(a.name, b.name); }));
 
 }  // namespace
 
 KeyOutcome ApplySetting(const common::ConfigLine& line, Settings& settings) {
-  for (const Key& key : kKeys) {
-    if (key.name == line.keyLower) return key.handler(line, settings);
-  }
+  const std::string_view name = line.keyLower;
+  const auto found =
+      std::lower_bound(std::begin(kKeys), std::end(kKeys), name,
+                       [](const Key& key, std::string_view n) { return KeyBefore(key.name, n); });
+  if (found != std::end(kKeys) && found->name == name) return found->handler(line, settings);
   KeyOutcome o;
   o.kind = Kind::Unknown;
   return o;

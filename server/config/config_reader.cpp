@@ -23,9 +23,10 @@ class LineReader {
   LineReader(const std::string& name, RunState& run, Settings& settings, Output& out)
       : name_(name), run_(run), settings_(settings), out_(out), t_(config_texts::Get()) {}
 
-  void Read(const std::string& raw, long long lineNumber) {
+  void Read(std::string_view raw, long long lineNumber) {
     lineNumber_ = lineNumber;
-    const common::ConfigLine line = common::ParseConfigLine(raw);
+    common::ParseConfigLine(raw, line_);
+    const common::ConfigLine& line = line_;
     switch (line.kind) {
       case common::ConfigLine::Kind::Empty:
       case common::ConfigLine::Kind::Comment:
@@ -43,7 +44,7 @@ class LineReader {
   void MissingEquals(const common::ConfigLine& line) {
     ReportHead();
     out_.ShowAndDebug(t_.missingEquals);
-    out_.ShowAndDebug(t_.inLine + line.text);
+    out_.ShowAndDebug(t_.inLine + std::string(line.text));
     if (line.hasTab) out_.ShowAndDebug(t_.tabHint);
     if (settings_.ExitOnUnknownVar) throw ProgramEnd(kExitConfigError);
     platform::PauseForKey(1.0);
@@ -92,6 +93,7 @@ class LineReader {
   Output& out_;
   const config_texts::Texts& t_;
   long long lineNumber_ = 0;
+  common::ConfigLine line_;  // one for every line, so its lowered texts keep their room
 };
 
 }  // namespace

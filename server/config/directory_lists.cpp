@@ -12,8 +12,8 @@ namespace server {
 
 namespace {
 
-std::string WithoutTrailingBackslash(std::string s) {
-  if (!s.empty() && s.back() == '\\') s.pop_back();
+std::string_view WithoutTrailingBackslash(std::string_view s) {
+  if (!s.empty() && s.back() == '\\') s.remove_suffix(1);
   return s;
 }
 
@@ -21,20 +21,26 @@ std::string WithoutTrailingBackslash(std::string s) {
 
 PathValue ParsePathValue(std::string_view lower) {
   PathValue result;
+  result.hasDescription = TakePathValue(lower, result.entry);
+  return result;
+}
+
+bool TakePathValue(std::string_view lower, PathEntry& entry) {
   const std::size_t quote = lower.find('\'');
+  entry.description.clear();
   if (quote == std::string_view::npos) {
-    result.entry.directory = WithoutTrailingBackslash(std::string(lower));
-    return result;
+    entry.directory.assign(WithoutTrailingBackslash(lower));
+    return false;
   }
-  result.hasDescription = true;
   // The closing apostrophe is taken to be the last character of the value.
   // A value ending in its only apostrophe has an empty description.
   if (lower.size() >= quote + 2) {
-    result.entry.description = std::string(lower.substr(quote + 1, lower.size() - quote - 2));
+    entry.description.assign(lower.substr(quote + 1, lower.size() - quote - 2));
   }
-  result.entry.directory =
-      WithoutTrailingBackslash(common::TrimRightBlanks(lower.substr(0, quote)));
-  return result;
+  std::string_view directory = lower.substr(0, quote);
+  directory = directory.substr(0, directory.find_last_not_of(' ') + 1);
+  entry.directory.assign(WithoutTrailingBackslash(directory));
+  return true;
 }
 
 std::optional<std::string> IncludeListLine(std::string_view raw) {
@@ -43,7 +49,7 @@ std::optional<std::string> IncludeListLine(std::string_view raw) {
   if (!line.empty() && line.front() == ';') return std::nullopt;
   const std::size_t comment = line.find(';');
   if (comment != std::string::npos) line = common::TrimRightBlanks(line.substr(0, comment));
-  line = WithoutTrailingBackslash(std::move(line));
+  line = std::string(WithoutTrailingBackslash(line));
   // A line left empty (also a lone "\") names no directory; an empty entry
   // would end the table in the middle and hide the entries after it.
   if (line.empty()) return std::nullopt;

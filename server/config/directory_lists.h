@@ -23,6 +23,9 @@ struct PathValue {
   bool hasDescription = false;
 };
 PathValue ParsePathValue(std::string_view lower);
+// The same written into `entry` (a table's new last entry, so nothing is
+// made twice); gives hasDescription.
+bool TakePathValue(std::string_view lower, PathEntry& entry);
 
 // One line of the IncludeFilePath list file after the line rules: nullopt
 // for a skipped line (contains "@", starts with ";", empty), else the

@@ -2,7 +2,9 @@
 // Numbers and texts of the small binary files the server keeps for itself
 // (kelvor.idx, kelvor.ndx): little-endian numbers of a few bytes, read in
 // order, any read past the end failing the reader.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,13 +31,21 @@ class LittleEndianReader {
   bool ok() const { return ok_; }
   bool AtEnd() const { return pos_ == bytes_.size(); }
   std::size_t position() const { return pos_; }
+  // A number of 1 to 8 bytes.
   std::uint64_t Number(int bytes) {
-    if (!Has(static_cast<std::size_t>(bytes))) return 0;
+    const auto count = static_cast<std::size_t>(bytes);
+    if (!Has(count)) return 0;
     std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The bytes are already in the order of the number: one copy, no
+      // shifting byte by byte (a run reads thousands of these).
+      std::memcpy(&value, bytes_.data() + pos_, count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+      }
     }
-    pos_ += static_cast<std::size_t>(bytes);
+    pos_ += count;
     return value;
   }
   std::string_view Text(std::size_t length) {

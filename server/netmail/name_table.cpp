@@ -83,19 +83,20 @@ std::optional<NameTable> NameTable::OpenCurrent(const std::string& path,
   const std::string_view bytes = t.file_.Bytes();
   LittleEndianReader r(bytes);
   if (r.Text(kMagic.size()) != kMagic || r.Number(4) != filePath.size()) return std::nullopt;
+  platform::DirectoryStamp now;  // one for every directory: its host path keeps its room
   for (const PathEntry& entry : filePath) {
     if (r.Text(static_cast<std::size_t>(r.Number(4))) != entry.directory) return std::nullopt;
-    const std::optional<platform::DirectoryStamp> now = platform::StampDirectory(entry.directory);
+    const bool has = platform::StampDirectory(entry.directory, now);
     const bool had = r.Number(1) != 0;
-    if (!r.ok() || had != now.has_value()) return std::nullopt;
+    if (!r.ok() || had != has) return std::nullopt;
     if (!had) continue;
-    platform::DirectoryStamp then;
-    then.hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
-    then.device = r.Number(8);
-    then.inode = r.Number(8);
-    then.changedSeconds = static_cast<std::int64_t>(r.Number(8));
-    then.changedNanoseconds = static_cast<std::int64_t>(r.Number(8));
-    if (!r.ok() || !(then == *now)) return std::nullopt;
+    // The stamp kept is compared where it lies in the file.
+    const std::string_view hostPath = r.Text(static_cast<std::size_t>(r.Number(4)));
+    const bool same = hostPath == now.hostPath && r.Number(8) == now.device &&
+                      r.Number(8) == now.inode &&
+                      static_cast<std::int64_t>(r.Number(8)) == now.changedSeconds &&
+                      static_cast<std::int64_t>(r.Number(8)) == now.changedNanoseconds;
+    if (!r.ok() || !same) return std::nullopt;
   }
   t.slotCount_ = static_cast<std::uint32_t>(r.Number(4));
   t.slotsAt_ = r.position();

@@ -102,7 +102,7 @@ class Reader {
     const auto& t = texts::Texts();
     ReportHead();
     ShowAndDebug(t.missingEquals);
-    ShowAndDebug(t.inLine + line.text);
+    ShowAndDebug(t.inLine + std::string(line.text));
     if (line.hasTab) ShowAndDebug(t.tabHint);
     if (exitOnUnknownVar_) EndProgram(kExitConfigError);
     Pause();
@@ -228,7 +228,8 @@ class Reader {
     const std::string& lower = line.valueLower;
     SetupConfig& c = config_;
     if (k == "address") c.Address = line.value;
-    else if (k == "kvname") StoreListEntry(c.KvName, kvNameCounter_, t.tooManyKvNames, line.value);
+    else if (k == "kvname")
+      StoreListEntry(c.KvName, kvNameCounter_, t.tooManyKvNames, std::string(line.value));
     else if (k == "kvaddr")
       StoreListEntry(c.KvAddr, kvAddrCounter_, t.tooManyKvAddr, RemoveFinalZeroPoint(lower));
     else if (k == "ignoreaddr")

@@ -51,6 +51,30 @@ TEST(ConfigLineTest, TakesLinesApart) {
   }
 }
 
+TEST(ConfigLineTest, ALineTakenIntoAnEarlierOneLeavesNothingOfIt) {
+  // A reader takes every line into the same ConfigLine: each must come out
+  // as a fresh one would, long lines before short ones and every kind after
+  // every other.
+  const std::string longLine = "MsgPath = " + std::string(300, 'X') + " ; note";
+  const std::string lines[] = {longLine,      "KvName=Ab",   "",         "no equals\there",
+                               "; comment",   longLine,      "Key=",     "=value",
+                               "A = b\tc",    "   ",         "LOGLEVEL=1"};
+  ConfigLine reused;
+  for (const std::string& raw : lines) {
+    common::ParseConfigLine(raw, reused);
+    const ConfigLine fresh = common::ParseConfigLine(raw);
+    EXPECT_EQ(reused.kind, fresh.kind) << raw;
+    EXPECT_EQ(reused.text, fresh.text) << raw;
+    EXPECT_EQ(reused.key, fresh.key) << raw;
+    EXPECT_EQ(reused.value, fresh.value) << raw;
+    EXPECT_EQ(reused.keyLower, fresh.keyLower) << raw;
+    EXPECT_EQ(reused.valueLower, fresh.valueLower) << raw;
+    EXPECT_EQ(reused.hasTab, fresh.hasTab) << raw;
+  }
+  EXPECT_EQ(reused.keyLower, "loglevel");
+  EXPECT_EQ(reused.valueLower, "1");
+}
+
 TEST(ConfigLineTest, YesNo) {
   EXPECT_EQ(common::ParseYesNo("yes"), true);
   EXPECT_EQ(common::ParseYesNo("no"), false);

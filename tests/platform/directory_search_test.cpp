@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/directory_stamp.h"
+#include "platform/dos_path.h"
 #include "platform/runtime_error.h"
 #include "test_support.h"
 
@@ -208,6 +210,50 @@ TEST_F(DirectorySearchTest, InspectExistingGivesTheFollowedStatus) {
     if (c.regular) {
       EXPECT_EQ(entry->status.st_size, c.size) << c.path;
     }
+  }
+}
+
+// A caller looking at many paths keeps one stamp or status and has it
+// filled again: each must come out as a fresh one would, whatever the
+// path before it left in it (a longer path, one found by the search, none).
+TEST_F(DirectorySearchTest, AStampOrStatusFilledAgainIsAsFresh) {
+  tree_.Dir("Mail/A Rather Long Directory Name Beyond Any Short Text");
+  std::filesystem::create_symlink(tree_.Host("Mail/sub.msg"), tree_.Host("Mail/SubLink"));
+  struct Case {
+    const char* path;
+    const char* directory;  // the stamp's host path; nullptr: no directory
+  } cases[] = {
+      {"D:\\mail\\a rather long directory name beyond any short text",
+       "Mail/A Rather Long Directory Name Beyond Any Short Text"},
+      {"D:\\Mail\\sub.msg", "Mail/sub.msg"},
+      {"D:\\mail\\c.txt", nullptr},       // a file
+      {"D:\\MAIL\\SUBLINK", "Mail/SubLink"},  // a link to a directory, another case
+      {"D:\\mail\\none", nullptr},
+      {"D:\\mail\\dead.msg", nullptr},     // a link that leads nowhere
+      {"D:\\MAIL", "Mail"},
+      {"Q:\\mail", nullptr},                // no such drive
+      {"D:\\mail\\SUB.MSG", "Mail/sub.msg"},
+  };
+  platform::DirectoryStamp stamp;
+  platform::ExistingPath existing;
+  for (const auto& c : cases) {
+    std::uint64_t size = 0;
+    const bool stamped = platform::StampDirectory(c.path, stamp, &size);
+    ASSERT_EQ(stamped, c.directory != nullptr) << c.path;
+    const std::optional<platform::DirectoryStamp> fresh = platform::StampDirectory(c.path);
+    ASSERT_EQ(fresh.has_value(), stamped) << c.path;
+    if (stamped) {
+      EXPECT_EQ(stamp.hostPath, tree_.Host(c.directory)) << c.path;
+      EXPECT_EQ(stamp, *fresh) << c.path;
+      EXPECT_GT(size, 0u) << c.path;
+    }
+    const bool found = platform::InspectExisting(c.path, existing);
+    const std::optional<platform::ExistingPath> freshEntry = platform::InspectExisting(c.path);
+    ASSERT_EQ(found, freshEntry.has_value()) << c.path;
+    if (!found) continue;
+    EXPECT_EQ(existing.hostPath, freshEntry->hostPath) << c.path;
+    EXPECT_EQ(existing.followed, freshEntry->followed) << c.path;
+    EXPECT_EQ(existing.status.st_ino, freshEntry->status.st_ino) << c.path;
   }
 }
 

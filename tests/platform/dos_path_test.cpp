@@ -162,6 +162,46 @@ TEST_F(DosPathTest, ResolveExistingNeedsEveryComponent) {
   EXPECT_EQ(platform::ResolveExisting("Q:\\fido"), std::nullopt);
 }
 
+TEST_F(DosPathTest, ExistingPathsAsWrittenOrNotResolveAlike) {
+  // A path found on the disk as written is joined and looked at once; any
+  // other goes through the search: both give the host path the search would.
+  tree_.File("Fido/In/exact.msg");
+  platform::ChangeDirectory("D:\\FIDO");  // entered as found: "Fido"
+  struct Case {
+    std::string path;
+    const char* host;  // relative to the tree; nullptr: no such path
+  } cases[] = {
+      {"D:\\Fido\\In\\exact.msg", "Fido/In/exact.msg"},   // as written
+      {"D:\\fido\\in\\EXACT.MSG", "Fido/In/exact.msg"},   // another case
+      {"d:/Fido//In\\\\exact.msg", "Fido/In/exact.msg"},   // separators of both kinds, doubled
+      {"D:\\Fido\\In\\", "Fido/In"},                     // a trailing separator
+      {"In\\exact.msg", "Fido/In/exact.msg"},                // under the current directory
+      {"D:In", "Fido/In"},
+      {"in", "Fido/In"},
+      {".\\In\\.\\exact.msg", "Fido/In/exact.msg"},      // "." and ".." go to the search
+      {"D:\\Fido\\OUT\\..\\In", "Fido/In"},
+      {tree_.Host("Fido/In"), "Fido/In"},                  // native
+      {"D:\\Fido\\In\\nul", "@null"},
+      {"D:\\Fido\\In\\missing.msg", nullptr},
+      {"D:\\Fido\\Nowhere\\exact.msg", nullptr},
+      {"Q:\\Fido", nullptr},                                // unmapped
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> found = platform::ResolveExisting(c.path);
+    if (c.host == nullptr) {
+      EXPECT_EQ(found, std::nullopt) << c.path;
+      continue;
+    }
+    const std::string expected = std::string(c.host) == "@null" ? "/dev/null" : tree_.Host(c.host);
+    EXPECT_EQ(found, expected) << c.path;
+    EXPECT_EQ(platform::HostPath(c.path), expected) << c.path;
+  }
+  // A mapped root written with trailing slashes joins the same way.
+  env_.Set("KELVOR_DRIVE_E", tree_.Host("Fido") + "//");
+  EXPECT_EQ(platform::ResolveExisting("E:\\In\\exact.msg"), tree_.Host("Fido/In/exact.msg"));
+  EXPECT_EQ(platform::ResolveExisting("E:\\IN"), tree_.Host("Fido/In"));
+}
+
 TEST_F(DosPathTest, DosFormUsesTheLongestMappedRoot) {
   const std::string root = tree_.Host("");
   env_.Set("KELVOR_DRIVE_F", root + "/Fido/");  // a trailing slash is allowed

@@ -82,6 +82,28 @@ TEST_F(FileTest, ReadLineAcrossBufferBoundaries) {
             (std::vector<std::string>{std::string(10, 'h'), "next"}));
 }
 
+TEST_F(FileTest, ReadLineFindsTheFirstEndWhereverItLies) {
+  // Line ends are looked for a stretch of bytes at a time: the first CR or
+  // LF counts whether it lies in the first stretch or a later one, before or
+  // after an end of the other kind.
+  const std::string a(255, 'a'), b(256, 'b'), c(700, 'c');
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    V lines;
+  } cases[] = {
+      {a + "\r" + b + "\n", V{a, b}},          // CR as the last byte of a stretch
+      {b + "\n" + a + "\r\n", V{b, a}},        // LF as the first byte of the next one
+      {c + "\r" + c + "\r" + c, V{c, c, c}},    // lone CRs, no LF anywhere
+      {c + "\n" + c + "\n", V{c, c}},           // lone LFs far apart
+      {"x\r" + c + "\n", V{"x", c}},           // a CR first, the LF a long way after it
+      {c + "\r\n\r" + a + "\n", V{c, "", a}},  // CR LF, then a lone CR
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Lines(k.bytes), k.lines) << testing::PrintToString(k.bytes.substr(0, 40));
+  }
+}
+
 TEST_F(FileTest, WritesArriveWholeAndInOrder) {
   {
     File out = File::Open("D:\\out.txt", File::Mode::Write);

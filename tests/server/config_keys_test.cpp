@@ -209,7 +209,11 @@ TEST(ConfigKeys, RefusedValuesKeepThePreviousSetting) {
 }
 
 TEST(ConfigKeys, UnknownKeysAreNamedSo) {
-  for (const char* line : {"Colour=red", "Kv Name=x", "KvName\t=x", "=yes"}) {
+  // Names next to known ones in the order of the key table: shorter or
+  // longer than any, a known name cut short or run on, one letter changed.
+  for (const char* line : {"Colour=red", "Kv Name=x", "KvName\t=x", "=yes", "a=1", "addres=x",
+                           "addressx=x", "zzz=1", "usequeues=yes", "filepat=x", "filepaths=x",
+                           "kv=x", "kvnam=x", "nextcfg2=x", "exitonunknownvars=yes"}) {
     Settings s;
     EXPECT_EQ(Apply(line, s).kind, Kind::Unknown) << line;
     EXPECT_TRUE(s.KvName.empty());

@@ -261,6 +261,29 @@ TEST_F(ConfigReader, LineEndsOfEveryKindCountAsLines) {
   }
 }
 
+TEST_F(ConfigReader, EachLineIsTakenAfreshWhateverCameBefore) {
+  // Lines of every form after one another, long before short: nothing of a
+  // line is left over in the reading of the next; the last has no line end.
+  const std::string longValue(5000, 'V');
+  const std::string config = "Colour = " + longValue + "\r\n" + "Size=\r\n" +
+                             "  KVNAME  =  Orm Kelvor  ; the robot\r\n" + "No equals\there\r\n" +
+                             "=Orphan\r\n" + "kvname=B";
+  EXPECT_EQ(ReadBytes(config), std::nullopt);
+  EXPECT_EQ(settings_.KvName, (Lines{"Orm Kelvor", "B"}));
+  EXPECT_EQ(DebugLines(),
+            Concat({Head(1),
+                    {"неизвестной перeменной colour присвоено значение: " +
+                     std::string(5000, 'v')},
+                    Head(2),
+                    {"неизвестной перeменной size присвоено значение: "},
+                    Head(4),
+                    {"отсутствует знак '=' ", "в строке: No equals\there",
+                     "Возможно мешает лишний символ табуляции"},
+                    Head(5),
+                    {"неизвестной перeменной  присвоено значение: orphan"},
+                    kAllRight}));
+}
+
 TEST_F(ConfigReader, LinesOfMegabytesAreCutAndCountedOnce) {
   const std::string huge(3 << 20, 'a');
   EXPECT_EQ(ReadBytes("KvName=" + huge + "\r\n" + huge + "\r\nLogLevel=3"), std::nullopt);
