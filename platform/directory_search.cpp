@@ -96,6 +96,7 @@ template <typename Take>
 void Search(std::string_view pattern, SearchKind kind, bool& typesListed, Take take) {
   auto [directory, mask] = SplitLast(pattern);
   if (mask.empty()) mask.assign(1, '*');
+  const bool everyName = mask == "*";  // a whole listing: no name to match
   const auto host = ResolveExisting(directory);
   if (!host) {
     if (directory.size() >= 2 && directory[1] == ':' && !DriveRoot(directory[0])) {
@@ -108,7 +109,7 @@ void Search(std::string_view pattern, SearchKind kind, bool& typesListed, Take t
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!WildcardMatch(mask, name)) continue;
+    if (!everyName && !WildcardMatch(mask, name)) continue;
     if (!Wanted(*host, *entry, kind, typesListed)) continue;
     if (!take(name)) break;
   }
