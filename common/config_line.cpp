@@ -11,11 +11,9 @@ namespace common {
 
 namespace {
 
-char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 void AssignLowered(std::string& out, std::string_view s) {
   out.assign(s);
-  for (char& c : out) c = LowerLetter(c);
+  for (char& c : out) c = LowerAsciiChar(c);
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ std::string TrimLeftBlanks(std::string_view s) {
   return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
 }
 
-std::string TrimRightBlanks(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+std::string TrimRightBlanks(std::string_view s) { return std::string(RightBlanksTrimmed(s)); }
+
+std::string_view RightBlanksTrimmed(std::string_view s) {
+  return s.substr(0, s.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
 }
 
 std::string TrimBlanks(std::string_view s) { return std::string(BlanksTrimmed(s)); }

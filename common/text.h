@@ -23,6 +23,8 @@ std::string TrimBlanks(std::string_view s);
 std::string_view BlanksTrimmed(std::string_view s);
 std::string TrimLeftBlanks(std::string_view s);
 std::string TrimRightBlanks(std::string_view s);
+// The same without a copy: a view into `s`.
+std::string_view RightBlanksTrimmed(std::string_view s);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 // Whether `word` is one of the blank-separated words of `text` (exactly).
 bool HasWord(std::string_view text, std::string_view word);

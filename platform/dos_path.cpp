@@ -58,8 +58,8 @@ const char* DriveRootText(char letter) {
 }
 
 // A root without its trailing slashes ("/" stays "/").
-std::string CleanRoot(std::string root) {
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
+std::string_view CleanRoot(std::string_view root) {
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
   return root;
 }
 
@@ -68,7 +68,7 @@ std::string RootOf(char drive) {
   if (drive == kNative) return "/";
   const auto root = DriveRoot(drive);
   if (!root) throw RuntimeError(err::kDeviceUnavailable, DriveName(drive), 0, "drive not mapped");
-  return CleanRoot(*root);
+  return std::string(CleanRoot(*root));
 }
 
 // Appends the components of `text` to `out`, applying "." and "..".
@@ -415,8 +415,7 @@ bool JoinWritten(std::string_view path, std::string& host) {
   }
   const char* mapped = drive == kNative ? "/" : DriveRootText(drive);
   if (mapped == nullptr) return false;
-  std::string_view root(mapped);
-  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  const std::string_view root = CleanRoot(mapped);
   const Components* current = nullptr;
   std::size_t length = root.size() + 1 + rest.size();
   if (rest.empty() || !IsSeparator(rest[0])) {
@@ -473,7 +472,7 @@ bool ResolveWhole(std::string_view path, Resolution& r) {
   const std::optional<std::string> mapped =
       target.drive == kNative ? std::optional<std::string>("/") : DriveRoot(target.drive);
   if (!mapped) return false;
-  const std::string root = CleanRoot(*mapped);
+  const std::string root(CleanRoot(*mapped));
   r = Resolve(root, target.components, joined);
   if (!r.complete) return false;
   // A component found in it proves the root a directory; the root alone

@@ -19,12 +19,6 @@ std::string_view WithoutTrailingBackslash(std::string_view s) {
 
 }  // namespace
 
-PathValue ParsePathValue(std::string_view lower) {
-  PathValue result;
-  result.hasDescription = TakePathValue(lower, result.entry);
-  return result;
-}
-
 bool TakePathValue(std::string_view lower, PathEntry& entry) {
   const std::size_t quote = lower.find('\'');
   entry.description.clear();
@@ -37,9 +31,7 @@ bool TakePathValue(std::string_view lower, PathEntry& entry) {
   if (lower.size() >= quote + 2) {
     entry.description.assign(lower.substr(quote + 1, lower.size() - quote - 2));
   }
-  std::string_view directory = lower.substr(0, quote);
-  directory = directory.substr(0, directory.find_last_not_of(' ') + 1);
-  entry.directory.assign(WithoutTrailingBackslash(directory));
+  entry.directory.assign(WithoutTrailingBackslash(common::RightBlanksTrimmed(lower.substr(0, quote))));
   return true;
 }
 

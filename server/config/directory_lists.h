@@ -13,18 +13,12 @@
 
 namespace server {
 
-// A FilePath/TopicPath value (lower case) taken apart: "dir\ 'Descr'" gives
+// A FilePath/TopicPath value (lower case) taken apart into `entry` (a
+// table's new last entry, so nothing is made twice): "dir\ 'Descr'" gives
 // directory "dir" (trailing blanks and one trailing backslash removed) and
 // description "Descr" (the text after the first apostrophe without the last
-// character of the value). `hasDescription` is false for the old form
-// without an apostrophe.
-struct PathValue {
-  PathEntry entry;
-  bool hasDescription = false;
-};
-PathValue ParsePathValue(std::string_view lower);
-// The same written into `entry` (a table's new last entry, so nothing is
-// made twice); gives hasDescription.
+// character of the value). False for the old form without an apostrophe,
+// which has no description.
 bool TakePathValue(std::string_view lower, PathEntry& entry);
 
 // One line of the IncludeFilePath list file after the line rules: nullopt

@@ -35,10 +35,11 @@ TEST(PathValue, DirectoryAndDescriptionAreTakenApart) {
       {"", "", "", false},
   };
   for (const auto& c : cases) {
-    const server::PathValue v = server::ParsePathValue(c.value);
-    EXPECT_EQ(v.entry.directory, c.directory) << c.value;
-    EXPECT_EQ(v.entry.description, c.description) << c.value;
-    EXPECT_EQ(v.hasDescription, c.hasDescription) << c.value;
+    server::PathEntry entry;
+    const bool hasDescription = server::TakePathValue(c.value, entry);
+    EXPECT_EQ(entry.directory, c.directory) << c.value;
+    EXPECT_EQ(entry.description, c.description) << c.value;
+    EXPECT_EQ(hasDescription, c.hasDescription) << c.value;
   }
 }
 
