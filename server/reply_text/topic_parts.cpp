@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 
 namespace server {
 
