@@ -2,6 +2,8 @@
 // The texts of the configuration reader and the directory lists, code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::config_texts {
 
 struct Texts {
@@ -31,5 +33,7 @@ struct Texts {
 };
 
 const Texts& Get();
+// Every language's Texts, with the names of their fields (the table test).
+const common::TranslatedTexts<Texts>& ConfigTextSet();
 
 }  // namespace server::config_texts

@@ -3,6 +3,8 @@
 // status report, converted once to code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::texts {
 
 struct FreqTextTable {
@@ -69,5 +71,7 @@ struct FreqTextTable {
 };
 
 const FreqTextTable& FreqTexts();
+// Every language's FreqTextTable, with the names of their fields (the table test).
+const common::TranslatedTexts<FreqTextTable>& FreqTextSet();
 
 }  // namespace server::texts

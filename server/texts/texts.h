@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text_language.h"
+
 namespace server {
 
 struct StartupTexts {
@@ -108,5 +110,7 @@ struct StartupTexts {
 };
 
 const StartupTexts& Texts();
+// Every language's StartupTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<StartupTexts>& StartupTextSet();
 
 }  // namespace server

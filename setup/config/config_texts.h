@@ -3,6 +3,8 @@
 // code page 866. Converted once, on first use.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace setup::texts {
 
 struct ConfigTexts {
@@ -58,5 +60,7 @@ struct ConfigTexts {
 };
 
 const ConfigTexts& Texts();
+// Every language's ConfigTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<ConfigTexts>& ConfigTextSet();
 
 }  // namespace setup::texts
