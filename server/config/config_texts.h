@@ -32,6 +32,7 @@ struct Texts {
   std::string freqUnknownAreaStop;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const Texts& Get();
 // Every language's Texts, with the names of their fields (the table test).
 const common::TranslatedTexts<Texts>& ConfigTextSet();

@@ -70,6 +70,7 @@ struct FreqTextTable {
   std::string magicNames;       // "Магические имена:"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const FreqTextTable& FreqTexts();
 // Every language's FreqTextTable, with the names of their fields (the table test).
 const common::TranslatedTexts<FreqTextTable>& FreqTextSet();

@@ -23,6 +23,7 @@ struct RequestTextTable {
   std::string indexNotFound;     // " Файл описания не найден"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const RequestTextTable& RequestTexts();
 // Every language's RequestTextTable, with the names of their fields (the table test).
 const common::TranslatedTexts<RequestTextTable>& RequestTextSet();

@@ -72,6 +72,7 @@ struct NetmailTexts {
   std::string requestedToday;   // "Запрашивали сегодня файлы:"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const NetmailTexts& Texts();
 // Every language's NetmailTexts, with the names of their fields (the table test).
 const common::TranslatedTexts<NetmailTexts>& NetmailTextSet();

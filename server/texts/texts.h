@@ -109,6 +109,7 @@ struct StartupTexts {
   std::string endNormal;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const StartupTexts& Texts();
 // Every language's StartupTexts, with the names of their fields (the table test).
 const common::TranslatedTexts<StartupTexts>& StartupTextSet();

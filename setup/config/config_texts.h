@@ -59,6 +59,7 @@ struct ConfigTexts {
   std::string errorTitle;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const ConfigTexts& Texts();
 // Every language's ConfigTexts, with the names of their fields (the table test).
 const common::TranslatedTexts<ConfigTexts>& ConfigTextSet();
