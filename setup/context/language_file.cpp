@@ -206,7 +206,13 @@ std::string LanguageOfMarker(std::string_view marker) {
 
 void KeepLanguageChoice(LanguageFile& file) {
   const std::string language = LanguageOfMarker(file.ReadLanguageText(lng::kMarkerRecord));
-  platform::WriteFileAtomically(common::kLanguageFileName, common::LanguageFileText(language), true);
+  try {
+    platform::WriteFileAtomically(common::kLanguageFileName, common::LanguageFileText(language),
+                                  true);
+  } catch (const platform::RuntimeError&) {
+    // A home the setup may not write to: the choice holds for this run, as
+    // the menus of a read-only kelvor.lng do.
+  }
   common::UseLanguage(language);
 }
 

@@ -126,8 +126,8 @@ void AlignMenuLanguage(LanguageFile& file, std::string_view language);
 std::string LanguageOfMarker(std::string_view marker);
 
 // The language of the marker kept for both programs: language.cfg of the
-// current directory (the home) written with it, and this run's built-in
-// texts switched to it. The setup's menus call it when the language is
+// current directory (the home) written with it (when the home can be
+// written), and this run's built-in texts switched to it. The setup's menus call it when the language is
 // switched.
 void KeepLanguageChoice(LanguageFile& file);
 
