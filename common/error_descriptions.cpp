@@ -1,9 +1,9 @@
-// The Russian descriptions of the run-time error numbers.
+// The descriptions of the run-time error numbers.
 #include "common/error_descriptions.h"
 
-#include <array>
 #include <utility>
 
+#include "common/languages.h"
 #include "common/text.h"
 
 namespace common {
@@ -52,29 +52,38 @@ constexpr std::pair<int, const char*> kDescribed[] = {
 
 constexpr const char* kUnknown = "Неизвестная ошибка";
 
-using Table = std::array<std::string, kHighest + 1>;
+ErrorTexts Build() {
+  ErrorTexts t;
+  t.descriptions.resize(kHighest + 1);
+  t.descriptions[0] = Cp(kUnknown);
+  for (const auto& [number, text] : kDescribed) t.descriptions[static_cast<std::size_t>(number)] = Cp(text);
+  t.pathLabel = Cp("         файл или каталог: ");
+  return t;
+}
 
-const Table& Descriptions() {
-  static const Table table = [] {
-    Table t;
-    t.fill(Cp(kUnknown));
-    for (const auto& [number, text] : kDescribed) t[static_cast<std::size_t>(number)] = Cp(text);
-    return t;
-  }();
-  return table;
+std::vector<TextField<ErrorTexts>> ErrorFields(const ErrorTexts& texts) {
+  std::vector<TextField<ErrorTexts>> fields = {{"pathLabel", &ErrorTexts::pathLabel}};
+  AddLineFields(fields, texts, "descriptions", &ErrorTexts::descriptions);
+  return fields;
 }
 
 }  // namespace
 
+const TranslatedTexts<ErrorTexts>& ErrorTextSet() {
+  static const TranslatedTexts<ErrorTexts> set(Build, ErrorFields, CommonTablesOf(&CommonTables::errors));
+  return set;
+}
+
 const std::string& ErrorDescription(int number) {
-  const Table& table = Descriptions();
-  if (number < 1 || number > kHighest) return table[0];
+  const std::vector<std::string>& table = ErrorTextSet().In(CurrentLanguage()).descriptions;
+  if (number < 1 || number > kHighest || table[static_cast<std::size_t>(number)].empty()) {
+    return table[0];
+  }
   return table[static_cast<std::size_t>(number)];
 }
 
 std::string ErrorPathLine(const std::string& hostPath) {
-  static const std::string label = Cp("         файл или каталог: ");
-  return label + hostPath;
+  return ErrorTextSet().In(CurrentLanguage()).pathLabel + hostPath;
 }
 
 }  // namespace common

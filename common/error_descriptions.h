@@ -1,10 +1,21 @@
 #pragma once
-// The Russian descriptions of run-time error numbers 1..76 (code page 866).
-// Numbers without an own entry, and numbers outside 1..76, are
-// "Неизвестная ошибка".
+// The descriptions of run-time error numbers 1..76 (code page 866), in the
+// run's language. Numbers without an own entry, and numbers outside 1..76,
+// are "Неизвестная ошибка".
 #include <string>
+#include <vector>
+
+#include "common/text_language.h"
 
 namespace common {
+
+struct ErrorTexts {
+  std::vector<std::string> descriptions;  // by error number; [0] the unknown error
+  std::string pathLabel;                  // "         файл или каталог: "
+};
+
+// Every language's texts, with the names of their fields (the table test).
+const TranslatedTexts<ErrorTexts>& ErrorTextSet();
 
 const std::string& ErrorDescription(int number);
 

@@ -7,10 +7,15 @@ netmail/in are stored netmail messages: a 190-byte header, the kludges INTL
 and MSGID, the body with CR line ends and a final NUL.
 
 Run it again after changing a text; the generated files are committed.
+`make_home.py --lang en` writes the English example home into
+examples/home-en instead: the same home with English templates, areas, FAQ
+topics and requests, and a language.cfg that makes both programs speak
+English.
 """
 import os
 import shutil
 import struct
+import sys
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -301,10 +306,10 @@ HISTORY_PARAGRAPHS = [
 ]
 
 
-def history_text():
+def history_text(paragraphs):
     lines = []
     for round_ in range(3):
-        for i, p in enumerate(HISTORY_PARAGRAPHS, 1):
+        for i, p in enumerate(paragraphs, 1):
             lines.append("%d.%d. %s" % (round_ + 1, i, p))
             lines.append("")
     return "\n".join(lines)
@@ -395,32 +400,181 @@ REQUESTS = [
 ]
 
 
-def main():
+RUSSIAN = {
+    "KVMSG": KVMSG, "KVWRONG": KVWRONG, "KVHELP": KVHELP, "KVLIST": KVLIST,
+    "KVTOPIC": KVTOPIC, "KVQUEUE": KVQUEUE, "KVFREQ": KVFREQ, "FAQLIST": FAQLIST,
+    "INTRO": INTRO, "HISTORY_PARAGRAPHS": HISTORY_PARAGRAPHS,
+    "FIDONET_DOC": FIDONET_DOC, "SOFT_BBS": SOFT_BBS, "DOCS_BBS": DOCS_BBS,
+    "REQUESTS": REQUESTS, "CONFIG": CONFIG, "SENDER_NAME": "Ivan Petrov",
+}
+
+ENGLISH = {
+    "KVMSG": """\
+Hello, @name!
+
+You requested the file @file from @kvnm - it is attached to this message.
+
+Description of the file:
+@desc
+Sent @date at @time from @addr.
+""",
+    "KVWRONG": """\
+Hello, @name!
+
+Your request "@file" was not done:
+    @reas
+
+Send a message to @kvnm at @addr with the subject %help to get the help.
+""",
+    "KVHELP": """\
+Hello, @name!
+
+This is the file and FAQ server @kvnm at @addr.
+Write the request in the subject of a message to @kvnm, one request a
+message:
+
+  file_name   - send a file of the file areas
+  topic_name  - send a FAQ topic (long topics come in parts)
+  %list       - the file areas with the descriptions of their files
+  %faqs       - the FAQ topics
+  %ver        - the version of the server
+  %stat       - who requested what today
+  %help       - this help
+
+Help sent @date at @time.
+""",
+    "KVLIST": """\
+Hello, @name!
+
+The file areas of @kvnm at @addr:
+@kvlist
+To get a file, write its name in the subject of a message to @kvnm.
+""",
+    "KVTOPIC": """\
+Hello, @name!
+
+FAQ topic: @file   @part
+------------------------------------------------------------------------
+@topic
+------------------------------------------------------------------------
+Sent @date at @time.
+""",
+    "KVQUEUE": """\
+Hello, @name!
+
+The daily sending limit of @kvnm is used up. Your request "@file" is
+queued and will be done on one of the next days.
+""",
+    "KVFREQ": """\
+Hello, @name!
+
+Your mailer requested files from @kvnm at @addr (@date at @time).
+This is what became of each requested name:
+
+@reqs
+@sent
+
+The files sent came in the same session. The list of all files can be
+requested from the mailer under the name FILES.
+""",
+    "FAQLIST": """\
+The FAQ topics the server knows (write the topic's name in the subject):
+
+  intro.txt     - what this server is
+  history.txt   - a short history of FidoNet (long, comes in parts)
+""",
+    "INTRO": """\
+This server answers requests written in the subject of a message.
+Files come attached to the answer, FAQ topics as the text of the message.
+""",
+    "HISTORY_PARAGRAPHS": [
+        "FidoNet began in 1984 as a network of bulletin boards that called "
+        "each other at night and passed the mail on.",
+        "A node's address is written zone:net/node.point, for example "
+        "2:5020/9999. Zone 2 is Europe, net 5020 is Moscow.",
+        "Netmail is the private mail between nodes. Each message is kept in "
+        "a file *.msg of its own with a header of 190 bytes.",
+        "Robots like this server read the incoming netmail, find a request "
+        "in the subject of a message and answer it with a new message.",
+        "A file is attached to an answer like this: the subject holds the "
+        "file's path, and the mailer, seeing the flag FileAttached, sends "
+        "the file with the message.",
+        "Long texts are cut into parts so that every message stays small: "
+        "old mailers and tossers did not like big messages.",
+    ],
+    "FIDONET_DOC": """\
+How to write a request to the robot Kelvor
+------------------------------------------
+To: Kelvor, 2:5020/9999
+Subject: the name of a file or a topic, for example readme.txt
+""",
+    "SOFT_BBS": """\
+readme.txt   About the example file area
+kvtools.zip  Tools for netmail
+             (a ZIP archive, an example of a long
+             description over several lines)
+""",
+    "DOCS_BBS": """\
+request.txt  How to write a request to the robot
+""",
+    "REQUESTS": [
+        ("Kelvor", "readme.txt", ["Please send the file."]),
+        ("kelvor", "intro.txt", ["A short FAQ topic."]),
+        ("FileServer", "history.txt please", ["A long FAQ topic, comes in parts."]),
+        ("Kelvor", "%HELP", ["How do I use you?"]),
+        ("Kelvor", "%list", ["What do you have?"]),
+        ("Kelvor", "nothere.zip", ["No such file - a refusal comes back."]),
+        ("Kelvor", "%faqs", ["Which FAQ topics do you have?"]),
+        ("Kelvor", "%ver", ["Which version are you?"]),
+        ("Kelvor", "%stat", ["Who requested files today?"]),
+    ],
+    "CONFIG": CONFIG.replace("'Программы'", "'Software'")
+                    .replace("'Документы'", "'Documents'")
+                    .replace("'Вопросы и ответы'", "'Questions and answers'"),
+    "SENDER_NAME": "John Smith",
+}
+
+# The language of each home, its folder and its texts.
+HOMES = {"ru": ("home", RUSSIAN), "en": ("home-en", ENGLISH)}
+
+
+def main(language="ru"):
+    global HOME
+    folder, texts = HOMES[language]
+    HOME = os.path.join(HERE, folder)
     if os.path.isdir(HOME):
         shutil.rmtree(HOME)
-    text_file("kelvor.cfg", CONFIG)
-    text_file("kvmsg.tpl", KVMSG)
-    text_file("kvwrong.tpl", KVWRONG)
-    text_file("kvhelp.tpl", KVHELP)
-    text_file("kvlist.tpl", KVLIST)
-    text_file("kvtopic.tpl", KVTOPIC)
-    text_file("kvqueue.tpl", KVQUEUE)
-    text_file("kvfreq.tpl", KVFREQ)
+    text_file("kelvor.cfg", texts["CONFIG"])
+    text_file("kvmsg.tpl", texts["KVMSG"])
+    text_file("kvwrong.tpl", texts["KVWRONG"])
+    text_file("kvhelp.tpl", texts["KVHELP"])
+    text_file("kvlist.tpl", texts["KVLIST"])
+    text_file("kvtopic.tpl", texts["KVTOPIC"])
+    text_file("kvqueue.tpl", texts["KVQUEUE"])
+    text_file("kvfreq.tpl", texts["KVFREQ"])
     text_file("freq.cfg", FREQ_CFG)
-    text_file("faqlist.txt", FAQLIST)
-    text_file(os.path.join("faq", "intro.txt"), INTRO)
-    text_file(os.path.join("faq", "history.txt"), history_text())
+    text_file("faqlist.txt", texts["FAQLIST"])
+    text_file(os.path.join("faq", "intro.txt"), texts["INTRO"])
+    text_file(os.path.join("faq", "history.txt"), history_text(texts["HISTORY_PARAGRAPHS"]))
     text_file(os.path.join("files", "soft", "readme.txt"), README)
-    text_file(os.path.join("files", "soft", "files.bbs"), SOFT_BBS)
-    text_file(os.path.join("files", "docs", "request.txt"), FIDONET_DOC)
-    text_file(os.path.join("files", "docs", "files.bbs"), DOCS_BBS)
+    text_file(os.path.join("files", "soft", "files.bbs"), texts["SOFT_BBS"])
+    text_file(os.path.join("files", "docs", "request.txt"), texts["FIDONET_DOC"])
+    text_file(os.path.join("files", "docs", "files.bbs"), texts["DOCS_BBS"])
+    if language != "ru":
+        text_file("language.cfg", "; The language of Kelvor's own texts (ru, en); "
+                  "KELVOR_LANG wins over it\nLanguage=%s\n" % language)
     tools_zip()
-    for n, (to, subject, body) in enumerate(REQUESTS, 1):
-        msg("Ivan Petrov", to, subject, body, n, 0x1a2b3c00 + n)
+    for n, (to, subject, body) in enumerate(texts["REQUESTS"], 1):
+        msg(texts["SENDER_NAME"], to, subject, body, n, 0x1a2b3c00 + n)
     # Directories the server writes into; git keeps them through these files.
     for d in (("netmail", "out"), ("netmail", "queue"), ("temp",)):
         write(os.path.join(*d, ".keep"), b"")
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:2] == ["--lang"] and len(sys.argv) == 3 and sys.argv[2] in HOMES:
+        main(sys.argv[2])
+    elif len(sys.argv) == 1:
+        main()
+    else:
+        sys.exit("usage: make_home.py [--lang ru|en]")

@@ -1,6 +1,8 @@
 #include "server/config/config_texts.h"
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "server/texts/languages.h"
 
 namespace server::config_texts {
 
@@ -65,9 +67,62 @@ Texts Make() {
 
 }  // namespace
 
-const Texts& Get() {
-  static const Texts texts = Make();
-  return texts;
+std::vector<common::TextField<Texts>> TextsFields(const Texts& /*texts*/) {
+  std::vector<common::TextField<Texts>> fields = {
+      {"fileWord", &Texts::fileWord},
+      {"notFound", &Texts::notFound},
+      {"syntaxErrorInLine", &Texts::syntaxErrorInLine},
+      {"ofFile", &Texts::ofFile},
+      {"missingEquals", &Texts::missingEquals},
+      {"inLine", &Texts::inLine},
+      {"tabHint", &Texts::tabHint},
+      {"unknownVariable", &Texts::unknownVariable},
+      {"variable", &Texts::variable},
+      {"assignedValue", &Texts::assignedValue},
+      {"sizeOver2Gb", &Texts::sizeOver2Gb},
+      {"maxDaySizeInKb", &Texts::maxDaySizeInKb},
+      {"maxFileSizeInKb", &Texts::maxFileSizeInKb},
+      {"logLevelRange", &Texts::logLevelRange},
+      {"tooManyKvName", &Texts::tooManyKvName},
+      {"tooManyKvAddr", &Texts::tooManyKvAddr},
+      {"tooManyIgnoreAddr", &Texts::tooManyIgnoreAddr},
+      {"tooManyIgnoreName", &Texts::tooManyIgnoreName},
+      {"tooManyPaths", &Texts::tooManyPaths},
+      {"oldFilePathSyntax", &Texts::oldFilePathSyntax},
+      {"debugTitle", &Texts::debugTitle},
+      {"connectedConfig", &Texts::connectedConfig},
+      {"variablesState", &Texts::variablesState},
+      {"allRight", &Texts::allRight},
+      {"includeProcessing", &Texts::includeProcessing},
+      {"includeNotFound", &Texts::includeNotFound},
+      {"onlyExplicitFilePath", &Texts::onlyExplicitFilePath},
+      {"tooManyDirectoriesInFile", &Texts::tooManyDirectoriesInFile},
+      {"maximum1000", &Texts::maximum1000},
+      {"freqErrorInFile", &Texts::freqErrorInFile},
+      {"freqLine", &Texts::freqLine},
+      {"freqUnknownKey", &Texts::freqUnknownKey},
+      {"freqMissingValue", &Texts::freqMissingValue},
+      {"freqExtraWords", &Texts::freqExtraWords},
+      {"freqBadNumber", &Texts::freqBadNumber},
+      {"freqExpectYesNo", &Texts::freqExpectYesNo},
+      {"freqExpectAllowRefuse", &Texts::freqExpectAllowRefuse},
+      {"freqNotFilePath", &Texts::freqNotFilePath},
+      {"freqBadName", &Texts::freqBadName},
+      {"freqNameRepeated", &Texts::freqNameRepeated},
+      {"freqUnknownWord", &Texts::freqUnknownWord},
+      {"freqUnreadable", &Texts::freqUnreadable},
+      {"freqAreaRepeated", &Texts::freqAreaRepeated},
+      {"freqUnknownAreaStop", &Texts::freqUnknownAreaStop},
+  };
+  return fields;
 }
+
+const common::TranslatedTexts<Texts>& ConfigTextSet() {
+  static const common::TranslatedTexts<Texts> set(Make, TextsFields,
+                                                 texts::TablesOf(&texts::ServerTables::config));
+  return set;
+}
+
+const Texts& Get() { return ConfigTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace server::config_texts

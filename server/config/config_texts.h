@@ -2,6 +2,8 @@
 // The texts of the configuration reader and the directory lists, code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::config_texts {
 
 struct Texts {
@@ -30,6 +32,9 @@ struct Texts {
   std::string freqUnknownAreaStop;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const Texts& Get();
+// Every language's Texts, with the names of their fields (the table test).
+const common::TranslatedTexts<Texts>& ConfigTextSet();
 
 }  // namespace server::config_texts

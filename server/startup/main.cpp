@@ -2,12 +2,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/codepage.h"
+#include "common/text_language.h"
 #include "platform/console/console.h"
+#include "platform/text/codepage.h"
 #include "server/freq/freq_run.h"
 #include "server/startup/server_run.h"
 
 int main(int argc, char** argv) {
+  // The language of every text: KELVOR_LANG, else the home's language.cfg,
+  // else Russian.
+  common::UseLanguage(common::StartLanguage());
   // A mailer's file request: "kelvor --srif FILE" from binkd's exec line.
   // The file name is a host path, taken as it is.
   if (argc == 3 && std::string_view(argv[1]) == "--srif") {

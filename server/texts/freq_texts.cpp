@@ -1,6 +1,8 @@
 #include "server/texts/freq_texts.h"
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "server/texts/languages.h"
 
 namespace server::texts {
 
@@ -74,9 +76,75 @@ FreqTextTable Build() {
 
 }  // namespace
 
-const FreqTextTable& FreqTexts() {
-  static const FreqTextTable texts = Build();
-  return texts;
+std::vector<common::TextField<FreqTextTable>> FreqTextTableFields(const FreqTextTable& /*texts*/) {
+  std::vector<common::TextField<FreqTextTable>> fields = {
+      {"startLine", &FreqTextTable::startLine},
+      {"srifFile", &FreqTextTable::srifFile},
+      {"caller", &FreqTextTable::caller},
+      {"protectedSession", &FreqTextTable::protectedSession},
+      {"openSession", &FreqTextTable::openSession},
+      {"srifUnreadable", &FreqTextTable::srifUnreadable},
+      {"srifNoAka", &FreqTextTable::srifNoAka},
+      {"srifNoRequest", &FreqTextTable::srifNoRequest},
+      {"srifNoResponse", &FreqTextTable::srifNoResponse},
+      {"srifSameLists", &FreqTextTable::srifSameLists},
+      {"srifBadAkas", &FreqTextTable::srifBadAkas},
+      {"requestUnreadable", &FreqTextTable::requestUnreadable},
+      {"tooManyLines", &FreqTextTable::tooManyLines},
+      {"ignoredAddress", &FreqTextTable::ignoredAddress},
+      {"ignoredAddressTail", &FreqTextTable::ignoredAddressTail},
+      {"ignoredName", &FreqTextTable::ignoredName},
+      {"ignoredNameTail", &FreqTextTable::ignoredNameTail},
+      {"otherNetRefused", &FreqTextTable::otherNetRefused},
+      {"badPasswordsToday", &FreqTextTable::badPasswordsToday},
+      {"reportNowhere", &FreqTextTable::reportNowhere},
+      {"unprotectedRefused", &FreqTextTable::unprotectedRefused},
+      {"faqOnly", &FreqTextTable::faqOnly},
+      {"limits", &FreqTextTable::limits},
+      {"limitsBytes", &FreqTextTable::limitsBytes},
+      {"noLimit", &FreqTextTable::noLimit},
+      {"requested", &FreqTextTable::requested},
+      {"sent", &FreqTextTable::sent},
+      {"bytesWord", &FreqTextTable::bytesWord},
+      {"passwordWrong", &FreqTextTable::passwordWrong},
+      {"passwordMissing", &FreqTextTable::passwordMissing},
+      {"quoteEnd", &FreqTextTable::quoteEnd},
+      {"badPasswordsLimit", &FreqTextTable::badPasswordsLimit},
+      {"notBareName", &FreqTextTable::notBareName},
+      {"filesLimit", &FreqTextTable::filesLimit},
+      {"bytesLimit", &FreqTextTable::bytesLimit},
+      {"dayLimit", &FreqTextTable::dayLimit},
+      {"notSentHead", &FreqTextTable::notSentHead},
+      {"notSentTail", &FreqTextTable::notSentTail},
+      {"tooLarge", &FreqTextTable::tooLarge},
+      {"blankInPath", &FreqTextTable::blankInPath},
+      {"wildcardCap", &FreqTextTable::wildcardCap},
+      {"total", &FreqTextTable::total},
+      {"filesWord", &FreqTextTable::filesWord},
+      {"reportSent", &FreqTextTable::reportSent},
+      {"noReportTemplate", &FreqTextTable::noReportTemplate},
+      {"noReportAddress", &FreqTextTable::noReportAddress},
+      {"filesListMade", &FreqTextTable::filesListMade},
+      {"reportSubject", &FreqTextTable::reportSubject},
+      {"itemSent", &FreqTextTable::itemSent},
+      {"itemNotFound", &FreqTextTable::itemNotFound},
+      {"itemRefused", &FreqTextTable::itemRefused},
+      {"itemMatches", &FreqTextTable::itemMatches},
+      {"itemsCut", &FreqTextTable::itemsCut},
+      {"totalFiles", &FreqTextTable::totalFiles},
+      {"totalBytes", &FreqTextTable::totalBytes},
+      {"filesListHead", &FreqTextTable::filesListHead},
+      {"magicNames", &FreqTextTable::magicNames},
+  };
+  return fields;
 }
+
+const common::TranslatedTexts<FreqTextTable>& FreqTextSet() {
+  static const common::TranslatedTexts<FreqTextTable> set(Build, FreqTextTableFields,
+                                                 TablesOf(&ServerTables::freq));
+  return set;
+}
+
+const FreqTextTable& FreqTexts() { return FreqTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace server::texts

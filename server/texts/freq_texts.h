@@ -3,6 +3,8 @@
 // status report, converted once to code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::texts {
 
 struct FreqTextTable {
@@ -68,6 +70,9 @@ struct FreqTextTable {
   std::string magicNames;       // "Магические имена:"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const FreqTextTable& FreqTexts();
+// Every language's FreqTextTable, with the names of their fields (the table test).
+const common::TranslatedTexts<FreqTextTable>& FreqTextSet();
 
 }  // namespace server::texts

@@ -2,6 +2,8 @@
 #include "server/texts/request_texts.h"
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "server/texts/languages.h"
 
 namespace server::texts {
 namespace {
@@ -27,9 +29,31 @@ RequestTextTable Make() {
 
 }  // namespace
 
-const RequestTextTable& RequestTexts() {
-  static const RequestTextTable table = Make();
-  return table;
+std::vector<common::TextField<RequestTextTable>> RequestTextTableFields(const RequestTextTable& /*texts*/) {
+  std::vector<common::TextField<RequestTextTable>> fields = {
+      {"noFreeMsgNumber", &RequestTextTable::noFreeMsgNumber},
+      {"fileLower", &RequestTextTable::fileLower},
+      {"tooLarge", &RequestTextTable::tooLarge},
+      {"wildcardReason", &RequestTextTable::wildcardReason},
+      {"notFoundHead", &RequestTextTable::notFoundHead},
+      {"notFoundTail", &RequestTextTable::notFoundTail},
+      {"letterIgnored", &RequestTextTable::letterIgnored},
+      {"wrongSent", &RequestTextTable::wrongSent},
+      {"noIndexFile", &RequestTextTable::noIndexFile},
+      {"areaHead", &RequestTextTable::areaHead},
+      {"areaUnnamed", &RequestTextTable::areaUnnamed},
+      {"areaLog", &RequestTextTable::areaLog},
+      {"indexNotFound", &RequestTextTable::indexNotFound},
+  };
+  return fields;
 }
+
+const common::TranslatedTexts<RequestTextTable>& RequestTextSet() {
+  static const common::TranslatedTexts<RequestTextTable> set(Make, RequestTextTableFields,
+                                                 TablesOf(&ServerTables::request));
+  return set;
+}
+
+const RequestTextTable& RequestTexts() { return RequestTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace server::texts

@@ -3,6 +3,8 @@
 // converted once to code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::texts {
 
 struct RequestTextTable {
@@ -21,6 +23,9 @@ struct RequestTextTable {
   std::string indexNotFound;     // " Файл описания не найден"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const RequestTextTable& RequestTexts();
+// Every language's RequestTextTable, with the names of their fields (the table test).
+const common::TranslatedTexts<RequestTextTable>& RequestTextSet();
 
 }  // namespace server::texts

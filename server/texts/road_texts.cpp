@@ -1,6 +1,8 @@
 #include "server/texts/road_texts.h"
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "server/texts/languages.h"
 
 namespace server::texts {
 
@@ -86,9 +88,83 @@ NetmailTexts Build() {
 
 }  // namespace
 
-const NetmailTexts& Texts() {
-  static const NetmailTexts texts = Build();
-  return texts;
+std::vector<common::TextField<NetmailTexts>> NetmailTextsFields(const NetmailTexts& /*texts*/) {
+  std::vector<common::TextField<NetmailTexts>> fields = {
+      {"letter", &NetmailTexts::letter},
+      {"from", &NetmailTexts::from},
+      {"to", &NetmailTexts::to},
+      {"notOursScreen", &NetmailTexts::notOursScreen},
+      {"notOursLog", &NetmailTexts::notOursLog},
+      {"alreadyAnswered", &NetmailTexts::alreadyAnswered},
+      {"inFile", &NetmailTexts::inFile},
+      {"noIntl", &NetmailTexts::noIntl},
+      {"noIntlOrMsgid", &NetmailTexts::noIntlOrMsgid},
+      {"addressMismatch", &NetmailTexts::addressMismatch},
+      {"foundFile", &NetmailTexts::foundFile},
+      {"fileWord", &NetmailTexts::fileWord},
+      {"fromAddress", &NetmailTexts::fromAddress},
+      {"ignored", &NetmailTexts::ignored},
+      {"sameNet", &NetmailTexts::sameNet},
+      {"otherNetReason", &NetmailTexts::otherNetReason},
+      {"because", &NetmailTexts::because},
+      {"viaGate", &NetmailTexts::viaGate},
+      {"gateReason", &NetmailTexts::gateReason},
+      {"fileWordLower", &NetmailTexts::fileWordLower},
+      {"tooLarge", &NetmailTexts::tooLarge},
+      {"topicTooLarge", &NetmailTexts::topicTooLarge},
+      {"pathTooLongHead", &NetmailTexts::pathTooLongHead},
+      {"pathTooLongTail", &NetmailTexts::pathTooLongTail},
+      {"pathSplitTail", &NetmailTexts::pathSplitTail},
+      {"processed", &NetmailTexts::processed},
+      {"inLetter", &NetmailTexts::inLetter},
+      {"badRequest", &NetmailTexts::badRequest},
+      {"part", &NetmailTexts::part},
+      {"of", &NetmailTexts::of},
+      {"noDescription", &NetmailTexts::noDescription},
+      {"fileListFrom", &NetmailTexts::fileListFrom},
+      {"forbiddenByte", &NetmailTexts::forbiddenByte},
+      {"slowInsert", &NetmailTexts::slowInsert},
+      {"progress", &NetmailTexts::progress},
+      {"missingKvMsg", &NetmailTexts::missingKvMsg},
+      {"missingKvTopic", &NetmailTexts::missingKvTopic},
+      {"missingFaqList", &NetmailTexts::missingFaqList},
+      {"missingKvHelp", &NetmailTexts::missingKvHelp},
+      {"missingKvIndex", &NetmailTexts::missingKvIndex},
+      {"inDirectory", &NetmailTexts::inDirectory},
+      {"withoutDescription", &NetmailTexts::withoutDescription},
+      {"indexFile", &NetmailTexts::indexFile},
+      {"indexOverLimit", &NetmailTexts::indexOverLimit},
+      {"missingKvWrong", &NetmailTexts::missingKvWrong},
+      {"missingKvList", &NetmailTexts::missingKvList},
+      {"missingKvQueueMsg", &NetmailTexts::missingKvQueueMsg},
+      {"pathHead", &NetmailTexts::pathHead},
+      {"pathTooLong", &NetmailTexts::pathTooLong},
+      {"queueStale", &NetmailTexts::queueStale},
+      {"queueRestored", &NetmailTexts::queueRestored},
+      {"queueWriting", &NetmailTexts::queueWriting},
+      {"limitReached", &NetmailTexts::limitReached},
+      {"limitIgnore", &NetmailTexts::limitIgnore},
+      {"alreadyQueued", &NetmailTexts::alreadyQueued},
+      {"queueNotice", &NetmailTexts::queueNotice},
+      {"oneTimeSkipped", &NetmailTexts::oneTimeSkipped},
+      {"journalFinished", &NetmailTexts::journalFinished},
+      {"journalUndone", &NetmailTexts::journalUndone},
+      {"nameTaken", &NetmailTexts::nameTaken},
+      {"replyMovedTo", &NetmailTexts::replyMovedTo},
+      {"information", &NetmailTexts::information},
+      {"traffic", &NetmailTexts::traffic},
+      {"trafficToday", &NetmailTexts::trafficToday},
+      {"requestedToday", &NetmailTexts::requestedToday},
+  };
+  return fields;
 }
+
+const common::TranslatedTexts<NetmailTexts>& NetmailTextSet() {
+  static const common::TranslatedTexts<NetmailTexts> set(Build, NetmailTextsFields,
+                                                 TablesOf(&ServerTables::netmail));
+  return set;
+}
+
+const NetmailTexts& Texts() { return NetmailTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace server::texts

@@ -3,6 +3,8 @@
 // the statistics, converted once to code page 866.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace server::texts {
 
 struct NetmailTexts {
@@ -70,6 +72,9 @@ struct NetmailTexts {
   std::string requestedToday;   // "Запрашивали сегодня файлы:"
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const NetmailTexts& Texts();
+// Every language's NetmailTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<NetmailTexts>& NetmailTextSet();
 
 }  // namespace server::texts

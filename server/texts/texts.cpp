@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "server/texts/languages.h"
 
 namespace server {
 
@@ -171,9 +173,106 @@ StartupTexts Build() {
 
 }  // namespace
 
-const StartupTexts& Texts() {
-  static const StartupTexts texts = Build();
-  return texts;
+std::vector<common::TextField<StartupTexts>> StartupTextsFields(const StartupTexts& texts) {
+  std::vector<common::TextField<StartupTexts>> fields = {
+      {"badScreenMode", &StartupTexts::badScreenMode},
+      {"bannerTitlePrefix", &StartupTexts::bannerTitlePrefix},
+      {"bannerDescription", &StartupTexts::bannerDescription},
+      {"envDosVersion", &StartupTexts::envDosVersion},
+      {"envEmulation", &StartupTexts::envEmulation},
+      {"envHiddenVm", &StartupTexts::envHiddenVm},
+      {"envWindowsNt", &StartupTexts::envWindowsNt},
+      {"envProcessor", &StartupTexts::envProcessor},
+      {"envDetected", &StartupTexts::envDetected},
+      {"envWindows", &StartupTexts::envWindows},
+      {"envDetecting", &StartupTexts::envDetecting},
+      {"envFreeMemory", &StartupTexts::envFreeMemory},
+      {"envStackMemory", &StartupTexts::envStackMemory},
+      {"envExpandedMemory", &StartupTexts::envExpandedMemory},
+      {"envKb", &StartupTexts::envKb},
+      {"envNotAvailable", &StartupTexts::envNotAvailable},
+      {"logWindowsNt", &StartupTexts::logWindowsNt},
+      {"logProcessor", &StartupTexts::logProcessor},
+      {"logDetected", &StartupTexts::logDetected},
+      {"logWindows", &StartupTexts::logWindows},
+      {"logFreeMemory", &StartupTexts::logFreeMemory},
+      {"noCheckWarning1", &StartupTexts::noCheckWarning1},
+      {"noCheckWarning2", &StartupTexts::noCheckWarning2},
+      {"noLogAccess", &StartupTexts::noLogAccess},
+      {"noLogUseDebug", &StartupTexts::noLogUseDebug},
+      {"logOpenFailed", &StartupTexts::logOpenFailed},
+      {"logTooBig", &StartupTexts::logTooBig},
+      {"logOldBackupFound", &StartupTexts::logOldBackupFound},
+      {"logOldBackupDeleted", &StartupTexts::logOldBackupDeleted},
+      {"logWillBeRenamed", &StartupTexts::logWillBeRenamed},
+      {"logNewStarted", &StartupTexts::logNewStarted},
+      {"logBackupNotOursHead", &StartupTexts::logBackupNotOursHead},
+      {"logBackupNotOursTail", &StartupTexts::logBackupNotOursTail},
+      {"logNotRotated", &StartupTexts::logNotRotated},
+      {"logStartLine", &StartupTexts::logStartLine},
+      {"logNoCheck", &StartupTexts::logNoCheck},
+      {"logNoShowAll", &StartupTexts::logNoShowAll},
+      {"logSettingsRead", &StartupTexts::logSettingsRead},
+      {"logDebugOn", &StartupTexts::logDebugOn},
+      {"logCheckStart", &StartupTexts::logCheckStart},
+      {"filePathCount", &StartupTexts::filePathCount},
+      {"noFilePath", &StartupTexts::noFilePath},
+      {"faqMode", &StartupTexts::faqMode},
+      {"noTopicPath", &StartupTexts::noTopicPath},
+      {"fileMode", &StartupTexts::fileMode},
+      {"nothingToServe", &StartupTexts::nothingToServe},
+      {"homeWrong", &StartupTexts::homeWrong},
+      {"homePath", &StartupTexts::homePath},
+      {"homeNotReal", &StartupTexts::homeNotReal},
+      {"cfgNotFound", &StartupTexts::cfgNotFound},
+      {"pathCheckError", &StartupTexts::pathCheckError},
+      {"pathMaybe", &StartupTexts::pathMaybe},
+      {"pathNotExists", &StartupTexts::pathNotExists},
+      {"labelMsgPath", &StartupTexts::labelMsgPath},
+      {"labelNetmailOut", &StartupTexts::labelNetmailOut},
+      {"labelQueueNetmail", &StartupTexts::labelQueueNetmail},
+      {"filePathError", &StartupTexts::filePathError},
+      {"topicPathError", &StartupTexts::topicPathError},
+      {"errDevice", &StartupTexts::errDevice},
+      {"errDescription", &StartupTexts::errDescription},
+      {"errDeviceCode", &StartupTexts::errDeviceCode},
+      {"errRegion", &StartupTexts::errRegion},
+      {"errRegionName", &StartupTexts::errRegionName},
+      {"endAbnormal", &StartupTexts::endAbnormal},
+      {"dumpStateHead", &StartupTexts::dumpStateHead},
+      {"dumpType2", &StartupTexts::dumpType2},
+      {"variablesChecked", &StartupTexts::variablesChecked},
+      {"notFoundFiles", &StartupTexts::notFoundFiles},
+      {"noMsgFound", &StartupTexts::noMsgFound},
+      {"maybeEmpty", &StartupTexts::maybeEmpty},
+      {"foundFiles", &StartupTexts::foundFiles},
+      {"filesMsg", &StartupTexts::filesMsg},
+      {"totalProcessed", &StartupTexts::totalProcessed},
+      {"manyAnsweredHead", &StartupTexts::manyAnsweredHead},
+      {"manyAnsweredTail", &StartupTexts::manyAnsweredTail},
+      {"totalSent", &StartupTexts::totalSent},
+      {"bytes", &StartupTexts::bytes},
+      {"workModeLine", &StartupTexts::workModeLine},
+      {"modeBoth", &StartupTexts::modeBoth},
+      {"modeFaq", &StartupTexts::modeFaq},
+      {"modeFile", &StartupTexts::modeFile},
+      {"workTime", &StartupTexts::workTime},
+      {"hours", &StartupTexts::hours},
+      {"minutes", &StartupTexts::minutes},
+      {"seconds", &StartupTexts::seconds},
+      {"endNormal", &StartupTexts::endNormal},
+  };
+  common::AddLineFields(fields, texts, "help", &StartupTexts::help);
+  common::AddLineFields(fields, texts, "regionNames", &StartupTexts::regionNames);
+  return fields;
 }
+
+const common::TranslatedTexts<StartupTexts>& StartupTextSet() {
+  static const common::TranslatedTexts<StartupTexts> set(Build, StartupTextsFields,
+                                                 texts::TablesOf(&texts::ServerTables::startup));
+  return set;
+}
+
+const StartupTexts& Texts() { return StartupTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace server

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text_language.h"
+
 namespace server {
 
 struct StartupTexts {
@@ -107,6 +109,9 @@ struct StartupTexts {
   std::string endNormal;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const StartupTexts& Texts();
+// Every language's StartupTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<StartupTexts>& StartupTextSet();
 
 }  // namespace server

@@ -1,6 +1,8 @@
 #include "setup/config/config_texts.h"
 
 #include "common/text.h"
+#include "common/text_language.h"
+#include "setup/config/languages.h"
 
 namespace setup::texts {
 
@@ -64,9 +66,61 @@ ConfigTexts Build() {
 
 }  // namespace
 
-const ConfigTexts& Texts() {
-  static const ConfigTexts texts = Build();
-  return texts;
+std::vector<common::TextField<ConfigTexts>> ConfigTextsFields(const ConfigTexts& /*texts*/) {
+  std::vector<common::TextField<ConfigTexts>> fields = {
+      {"syntaxErrorLine", &ConfigTexts::syntaxErrorLine},
+      {"syntaxErrorFile", &ConfigTexts::syntaxErrorFile},
+      {"missingEquals", &ConfigTexts::missingEquals},
+      {"inLine", &ConfigTexts::inLine},
+      {"tabHint", &ConfigTexts::tabHint},
+      {"unknownVariable", &ConfigTexts::unknownVariable},
+      {"knownVariable", &ConfigTexts::knownVariable},
+      {"assignedValue", &ConfigTexts::assignedValue},
+      {"sizeOver2Gb", &ConfigTexts::sizeOver2Gb},
+      {"maxDaySizeInKb", &ConfigTexts::maxDaySizeInKb},
+      {"maxFileSizeInKb", &ConfigTexts::maxFileSizeInKb},
+      {"logLevelRange", &ConfigTexts::logLevelRange},
+      {"oldFilePathSyntax", &ConfigTexts::oldFilePathSyntax},
+      {"tooManyKvNames", &ConfigTexts::tooManyKvNames},
+      {"tooManyKvAddr", &ConfigTexts::tooManyKvAddr},
+      {"tooManyIgnoreAddr", &ConfigTexts::tooManyIgnoreAddr},
+      {"tooManyIgnoreName", &ConfigTexts::tooManyIgnoreName},
+      {"tooManyPaths", &ConfigTexts::tooManyPaths},
+      {"debugTitle", &ConfigTexts::debugTitle},
+      {"debugConfigFile", &ConfigTexts::debugConfigFile},
+      {"debugVariables", &ConfigTexts::debugVariables},
+      {"allRight", &ConfigTexts::allRight},
+      {"readingCfg", &ConfigTexts::readingCfg},
+      {"fileWord", &ConfigTexts::fileWord},
+      {"notFound", &ConfigTexts::notFound},
+      {"tryingToFind", &ConfigTexts::tryingToFind},
+      {"tryingDots", &ConfigTexts::tryingDots},
+      {"backupNotFound", &ConfigTexts::backupNotFound},
+      {"backupFound", &ConfigTexts::backupFound},
+      {"languageFromInstall", &ConfigTexts::languageFromInstall},
+      {"msgPathComment", &ConfigTexts::msgPathComment},
+      {"saveChanges", &ConfigTexts::saveChanges},
+      {"cfgWord", &ConfigTexts::cfgWord},
+      {"lockedByOther", &ConfigTexts::lockedByOther},
+      {"warningTitle", &ConfigTexts::warningTitle},
+      {"tooManyIncludeDirs", &ConfigTexts::tooManyIncludeDirs},
+      {"includeMaximum", &ConfigTexts::includeMaximum},
+      {"includeTooManyBox", &ConfigTexts::includeTooManyBox},
+      {"cannotEditInclude", &ConfigTexts::cannotEditInclude},
+      {"changeIncludeManually", &ConfigTexts::changeIncludeManually},
+      {"changeIncludeTail", &ConfigTexts::changeIncludeTail},
+      {"deleteTopic", &ConfigTexts::deleteTopic},
+      {"deleteFilePath", &ConfigTexts::deleteFilePath},
+      {"errorTitle", &ConfigTexts::errorTitle},
+  };
+  return fields;
 }
+
+const common::TranslatedTexts<ConfigTexts>& ConfigTextSet() {
+  static const common::TranslatedTexts<ConfigTexts> set(Build, ConfigTextsFields, TablesOf(&SetupTables::config));
+  return set;
+}
+
+const ConfigTexts& Texts() { return ConfigTextSet().In(common::CurrentLanguage()); }
 
 }  // namespace setup::texts

@@ -3,6 +3,8 @@
 // code page 866. Converted once, on first use.
 #include <string>
 
+#include "common/text_language.h"
+
 namespace setup::texts {
 
 struct ConfigTexts {
@@ -57,6 +59,9 @@ struct ConfigTexts {
   std::string errorTitle;
 };
 
+// The texts in the run's language (common::CurrentLanguage).
 const ConfigTexts& Texts();
+// Every language's ConfigTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<ConfigTexts>& ConfigTextSet();
 
 }  // namespace setup::texts

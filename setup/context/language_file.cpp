@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "common/config_line.h"
+#include "common/text_language.h"
 #include "setup/context/program_end.h"
 #include "setup/screen/screen.h"
 #include "setup/context/setup_context.h"
 #include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "platform/files/runtime_error.h"
 
 namespace setup {
@@ -171,11 +173,15 @@ std::string ToggleLanguageMarker(LanguageFile& file) {
 void OpenLanguageFile(SetupContext& ctx, std::string_view path,
                       const std::vector<std::string>& installed) {
   const LanguageFileStatus status = ctx.language.Open(path);
-  if (status == LanguageFileStatus::Good) return;
+  if (status == LanguageFileStatus::Good) {
+    AlignMenuLanguage(ctx.language, common::CurrentLanguage());
+    return;
+  }
   if (status == LanguageFileStatus::NotFound) {
     for (const std::string& file : installed) {
       if (ctx.language.Open(file) == LanguageFileStatus::Good) {
         ctx.languageFallback = file;
+        AlignMenuLanguage(ctx.language, common::CurrentLanguage());
         return;
       }
     }
@@ -187,6 +193,27 @@ void OpenLanguageFile(SetupContext& ctx, std::string_view path,
   screen.Print(LanguageFileMessage(status));
   screen.Refresh();
   throw ProgramEnd(2);
+}
+
+void AlignMenuLanguage(LanguageFile& file, std::string_view language) {
+  if (language == common::kDefaultLanguage) return;
+  if (file.ReadLanguageText(lng::kMarkerRecord) == lng::kRussianMarker) ToggleLanguageMarker(file);
+}
+
+std::string LanguageOfMarker(std::string_view marker) {
+  return marker == lng::kRussianMarker ? std::string(common::kDefaultLanguage) : "en";
+}
+
+void KeepLanguageChoice(LanguageFile& file) {
+  const std::string language = LanguageOfMarker(file.ReadLanguageText(lng::kMarkerRecord));
+  try {
+    platform::WriteFileAtomically(common::kLanguageFileName, common::LanguageFileText(language),
+                                  true);
+  } catch (const platform::RuntimeError&) {
+    // A home the setup may not write to: the choice holds for this run, as
+    // the menus of a read-only kelvor.lng do.
+  }
+  common::UseLanguage(language);
 }
 
 void SwitchLanguage(SetupContext& ctx) {

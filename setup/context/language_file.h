@@ -102,9 +102,11 @@ std::array<std::string, lng::kHelpTopicLines> ReadHelpWindowLines(LanguageFile& 
 std::string ToggleLanguageMarker(LanguageFile& file);
 
 // The language files installed with the programs, in the order they are
-// tried when the home has none: share/kelvor/kelvor.lng beside the running
-// program (its bin directory's installed data directory), then the one of
-// the install prefix the programs were built for.
+// tried when the home has none: in a run of another language than the
+// default, kelvor_<code>.lng first (its help in that language), then
+// kelvor.lng; each first beside the running program (its bin directory's
+// installed data directory), then in the install prefix the programs were
+// built for.
 std::vector<std::string> InstalledLanguageFiles();
 
 // OpenLanguageFile: opens kelvor.lng of the current directory (or `path`)
@@ -115,6 +117,19 @@ std::vector<std::string> InstalledLanguageFiles();
 // (ProgramEnd). Called last by LoadConfiguration.
 void OpenLanguageFile(SetupContext& ctx, std::string_view path = "kelvor.lng",
                       const std::vector<std::string>& installed = InstalledLanguageFiles());
+
+// A run in a language other than the default shows the English menus: a
+// Russian marker is switched (kept in the file, as by the KelConf item).
+void AlignMenuLanguage(LanguageFile& file, std::string_view language);
+
+// The language a marker stands for: "ru" for the Russian one, else "en".
+std::string LanguageOfMarker(std::string_view marker);
+
+// The language of the marker kept for both programs: language.cfg of the
+// current directory (the home) written with it (when the home can be
+// written), and this run's built-in texts switched to it. The setup's menus call it when the language is
+// switched.
+void KeepLanguageChoice(LanguageFile& file);
 
 // KelConf item 2: the other language marker written, the labels of the
 // open KelConf pull-down blanked, then onLanguageSwitched.

@@ -1,6 +1,8 @@
 // kelconf: the full-screen setup program of Kelvor.
 #include <string>
 
+#include "common/text_language.h"
+
 #include "setup/context/language_file.h"
 #include "setup/context/setup_config.h"
 #include "setup/menus/boxes.h"
@@ -13,6 +15,9 @@
 #include "setup/screen/terminal_backend.h"
 
 int main(int argc, char** argv) {
+  // The language of the built-in texts: KELVOR_LANG, else the home's
+  // language.cfg, else Russian.
+  common::UseLanguage(common::StartLanguage());
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';

@@ -124,6 +124,7 @@ void LoadMenuTexts(SetupContext& ctx, MenuState& state) {
 
 void InstallLanguageSwitchRedraw(SetupContext& ctx, MenuState& state) {
   ctx.language.onLanguageSwitched = [&ctx, &state] {
+    KeepLanguageChoice(ctx.language);
     LoadMenuTexts(ctx, state);
     if (state.openMenu == 0) return;
     DrawMenuItems(ctx, state);

@@ -51,7 +51,8 @@ bool IsItemDisabled(const SetupContext& ctx, int menu, int item);
 void DrawMainScreen(SetupContext& ctx, MenuState& state);
 // Reads labels and hints again (LanguageOffset worked out afresh).
 void LoadMenuTexts(SetupContext& ctx, MenuState& state);
-// The SwitchLanguage hook: reload the texts and redraw the open menu.
+// The SwitchLanguage hook: keep the choice (KeepLanguageChoice: language.cfg
+// and this run's built-in texts), reload the texts and redraw the open menu.
 void InstallLanguageSwitchRedraw(SetupContext& ctx, MenuState& state);
 
 void SetMenuBarTitles(MenuState& state);

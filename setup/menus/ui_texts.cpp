@@ -1,6 +1,7 @@
 #include "setup/menus/ui_texts.h"
 
 #include "common/text.h"
+#include "setup/config/languages.h"
 
 namespace setup::texts {
 
@@ -76,21 +77,38 @@ const std::string& ShellPrompt() {
   return text;
 }
 
-const std::string& TrapDevice() {
-  static const std::string text = common::Cp("         ошибка на устройстве: ");
-  return text;
+namespace {
+
+TrapTexts BuildTrapTexts() {
+  using common::Cp;
+  TrapTexts t;
+  t.device = Cp("         ошибка на устройстве: ");
+  t.description = Cp("         описание ошибки: ");
+  t.deviceCode = Cp("         код ошибки с последнего устройства: ");
+  t.region = Cp("         текущий сегмент кода: ");
+  return t;
 }
-const std::string& TrapDescription() {
-  static const std::string text = common::Cp("         описание ошибки: ");
-  return text;
+
+std::vector<common::TextField<TrapTexts>> TrapFields(const TrapTexts& /*texts*/) {
+  return {{"device", &TrapTexts::device},
+          {"description", &TrapTexts::description},
+          {"deviceCode", &TrapTexts::deviceCode},
+          {"region", &TrapTexts::region}};
 }
-const std::string& TrapDeviceCode() {
-  static const std::string text = common::Cp("         код ошибки с последнего устройства: ");
-  return text;
+
+const TrapTexts& Trap() { return TrapTextSet().In(common::CurrentLanguage()); }
+
+}  // namespace
+
+const common::TranslatedTexts<TrapTexts>& TrapTextSet() {
+  static const common::TranslatedTexts<TrapTexts> set(BuildTrapTexts, TrapFields,
+                                                      TablesOf(&SetupTables::trap));
+  return set;
 }
-const std::string& TrapRegion() {
-  static const std::string text = common::Cp("         текущий сегмент кода: ");
-  return text;
-}
+
+const std::string& TrapDevice() { return Trap().device; }
+const std::string& TrapDescription() { return Trap().description; }
+const std::string& TrapDeviceCode() { return Trap().deviceCode; }
+const std::string& TrapRegion() { return Trap().region; }
 
 }  // namespace setup::texts

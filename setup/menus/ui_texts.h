@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "common/text_language.h"
+
 namespace setup::texts {
 
 // Start-up banner of "/?".
@@ -32,7 +34,12 @@ const std::string& UsageFilePrefix();
 // Command shell.
 const std::string& ShellPrompt();
 
-// Error trap: the four line heads and the unknown-error description.
+// Error trap: the four line heads, in the run's language.
+struct TrapTexts {
+  std::string device, description, deviceCode, region;
+};
+// Every language's TrapTexts, with the names of their fields (the table test).
+const common::TranslatedTexts<TrapTexts>& TrapTextSet();
 const std::string& TrapDevice();
 const std::string& TrapDescription();
 const std::string& TrapDeviceCode();

@@ -59,6 +59,10 @@ for f in bin/kelvor bin/kelconf share/kelvor/kelvor.lng share/kelvor/kelvor_en.l
          share/kelvor/home/kelvor.cfg share/kelvor/home/kelvor.lng \
          share/kelvor/home/kvmsg.tpl share/kelvor/home/files/soft/readme.txt \
          share/kelvor/home/netmail/in/1.msg share/kelvor/lang/menu_en.txt \
+         share/kelvor/home-en/kelvor.cfg share/kelvor/home-en/language.cfg \
+         share/kelvor/home-en/kvmsg.tpl share/kelvor/home-en/netmail/in/1.msg \
+         share/kelvor/templates/ru/kvmsg.tpl share/kelvor/templates/en/kvmsg.tpl \
+         share/kelvor/templates/en/kvfreq.tpl \
          share/man/man1/kelvor.1 share/man/man1/kelconf.1 \
          share/doc/kelvor/README.md share/doc/kelvor/sysop.md share/doc/kelvor/ftn/crashmail.prefs \
          share/doc/kelvor/ftn/binkd.cfg share/doc/kelvor/ftn/kelvor.cfg \
@@ -75,6 +79,10 @@ cmp -s "$build/kelvor.lng" "$prefix/share/kelvor/home/kelvor.lng" ||
   fail "the example home's kelvor.lng differs from the built one"
 cmp -s "$build/kelvor_en.lng" "$prefix/share/kelvor/kelvor_en.lng" ||
   fail "the installed kelvor_en.lng differs from the built one"
+cmp -s "$build/kelvor_en.lng" "$prefix/share/kelvor/home-en/kelvor.lng" ||
+  fail "the English example home's kelvor.lng is not the one with the English help"
+[ -z "$(find "$prefix/share/kelvor/templates" -type d -name netmail)" ] ||
+  fail "the templates directory holds more than the templates"
 
 # What the README's server run left in the home.
 replies=$(find "$home/netmail/out" -name '*.msg' 2>/dev/null | wc -l)
@@ -94,6 +102,12 @@ out=$(KELVOR_HOME="$bare" "$prefix/bin/kelconf" </dev/null 2>&1)
 case "$out" in
   *"No kelvor.lng in the home - using "*"/share/kelvor/kelvor.lng"*) ;;
   *) fail "kelconf does not say which kelvor.lng it uses: $out" ;;
+esac
+# In English it falls back on the installed file with the English help.
+out=$(KELVOR_LANG=en KELVOR_HOME="$bare" "$prefix/bin/kelconf" </dev/null 2>&1)
+case "$out" in
+  *"No kelvor.lng in the home - using "*"/share/kelvor/kelvor_en.lng"*) ;;
+  *) fail "kelconf in English does not take the installed kelvor_en.lng: $out" ;;
 esac
 
 for args in '/?' '--help' '-h'; do

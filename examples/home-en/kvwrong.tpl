@@ -1,0 +1,6 @@
+Hello, @name!
+
+Your request "@file" was not done:
+    @reas
+
+Send a message to @kvnm at @addr with the subject %help to get the help.
