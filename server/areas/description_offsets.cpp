@@ -71,6 +71,66 @@ void WriteImage(platform::File& out, const std::vector<Placed>& placed) {
   out.Write(trailer);
 }
 
+// Where the next `c` lies in [from, end): end when nowhere.
+const char* Next(const char* from, const char* end, char c) {
+  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// Calls `take` with where each line of `file` from its position on starts
+// and its first bytes (up to the name columns), the lines split as
+// File::ReadLine splits them (ended by CR LF, a lone CR or a lone LF; a last
+// line without an ending counts). The file is read in large blocks, and no
+// line is copied.
+template <typename Take>
+void ForEachLineHead(platform::File& file, Take take) {
+  constexpr std::size_t kBlock = 1 << 16;
+  std::uint64_t blockAt = static_cast<std::uint64_t>(file.Position());
+  std::uint64_t lineStart = blockAt;
+  char head[kNameColumns];
+  std::size_t headSize = 0;
+  bool inLine = false;     // bytes of a line not yet ended were read
+  bool afterCr = false;    // the last block ended with a CR ending a line
+  for (std::string block = file.Read(kBlock); !block.empty(); block = file.Read(kBlock)) {
+    const char* const begin = block.data();
+    const char* const end = begin + block.size();
+    const char* p = begin;
+    if (afterCr && *p == '\n') {
+      ++p;
+      ++lineStart;
+    }
+    afterCr = false;
+    const char* cr = Next(p, end, '\r');
+    const char* lf = Next(p, end, '\n');
+    while (p < end) {
+      const char* lineEnd = std::min(cr, lf);
+      const std::size_t room = kNameColumns - headSize;
+      const std::size_t count = std::min(room, static_cast<std::size_t>(lineEnd - p));
+      std::memcpy(head + headSize, p, count);
+      headSize += count;
+      inLine = true;
+      if (lineEnd == end) break;  // the line goes on in the next block
+      take(lineStart, std::string_view(head, headSize));
+      headSize = 0;
+      inLine = false;
+      p = lineEnd + 1;
+      if (*lineEnd == '\r') {
+        cr = Next(p, end, '\r');
+        if (p == end) {
+          afterCr = true;
+        } else if (*p == '\n') {
+          ++p;
+        }
+      }
+      if (lf < p) lf = Next(p, end, '\n');
+      lineStart = blockAt + static_cast<std::uint64_t>(p - begin);
+    }
+    blockAt += block.size();
+    if (p == end) lineStart = blockAt;
+  }
+  if (inLine) take(lineStart, std::string_view(head, headSize));
+}
+
 }  // namespace
 
 std::string EntryName(std::string_view line) {
@@ -104,16 +164,14 @@ std::size_t OffsetTable::LowerBound(std::uint32_t hash) const {
 std::optional<std::string> BuildOffsetTable(platform::File& file) {
   if (static_cast<std::uint64_t>(file.Length()) > kLargestOffset) return std::nullopt;
   std::vector<std::uint64_t> entries;
-  std::string line;
-  std::uint64_t start = static_cast<std::uint64_t>(file.Position());
-  while (file.ReadLine(line)) {
-    const std::string name = EntryName(line);
-    if (!name.empty()) {
-      if (start > kLargestOffset) return std::nullopt;  // grew while it was read
-      entries.push_back(static_cast<std::uint64_t>(NameHash(name)) << 32 | start);
-    }
-    start = static_cast<std::uint64_t>(file.Position());
-  }
+  bool fits = true;
+  ForEachLineHead(file, [&](std::uint64_t start, std::string_view head) {
+    const std::string name = EntryName(head);
+    if (name.empty()) return;
+    if (start > kLargestOffset) fits = false;  // grew while it was read
+    entries.push_back(static_cast<std::uint64_t>(NameHash(name)) << 32 | start);
+  });
+  if (!fits) return std::nullopt;
   std::sort(entries.begin(), entries.end());
   std::string table;
   table.reserve(entries.size() * 8);

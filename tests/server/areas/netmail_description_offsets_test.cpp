@@ -185,6 +185,42 @@ TEST_F(KeptDescriptions, ADamagedKeptFileIsMadeAnew) {
   }
 }
 
+// A long index file is read through in blocks: wherever a line end (CR LF,
+// a lone CR, a lone LF) falls against a block's end, every name is described
+// as a reading of the whole file line by line describes it.
+TEST_F(KeptDescriptions, LongIndexFilesAreReadThroughLineByLine) {
+  constexpr std::size_t kBlock = 1 << 16;
+  const char* const endings[] = {"\r\n", "\r", "\n"};
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    for (const char* ending : endings) {
+      std::string text;
+      for (int n = 0; text.size() < kBlock - 40 - shift; ++n) {
+        text += "n" + std::to_string(100000 + n) + ".zip  text " + std::to_string(n) + "\r\n";
+        if (n % 5 == 0) text += "             more\n";
+        if (n % 7 == 0) text += "\r";
+      }
+      // Lines that end just before, at and just after the block's end.
+      text += std::string(kBlock - 1 - text.size() - shift, 'x');
+      text += ending;
+      text += "atblock.zip  at the end of a block";
+      text += ending;
+      text += "  more";
+      text += ending;
+      text += "last.zip     Last line without an end";
+      Write("fresh/files.bbs", text);
+      const auto all = server::DescribeAll(Host("fresh/files.bbs"));
+      ASSERT_GT(all.size(), 1000u);
+      server::FileDescriptions descriptions;
+      run_.current = 2;
+      for (const auto& [name, description] : all) {
+        ASSERT_EQ(descriptions.Describe(name, settings_, run_), description)
+            << name << " shift " << shift << " ending " << int(ending[0]) << int(ending[1]);
+      }
+      EXPECT_EQ(descriptions.IndexFilesReadThrough(), 1u);
+    }
+  }
+}
+
 // Without KvIndex nothing is kept.
 TEST_F(KeptDescriptions, NothingIsKeptWithoutIndexFiles) {
   settings_.KvIndex.clear();
