@@ -2,6 +2,7 @@
 #include "server/areas/description_offsets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
@@ -71,17 +72,26 @@ void WriteImage(platform::File& out, const std::vector<Placed>& placed) {
   out.Write(trailer);
 }
 
-// Where the next `c` lies in [from, end): end when nowhere.
-const char* Next(const char* from, const char* end, char c) {
-  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<const char*>(found) : end;
+// The first CR or LF in [p, end); end when there is none. Looked for 8
+// bytes at a time: an index file of a million lines is read through here.
+const char* LineEndIn(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t cr = word ^ ('\r' * kOnes);
+      const std::uint64_t lf = word ^ ('\n' * kOnes);
+      // The lowest byte found is exact (a false one only ever follows it).
+      const std::uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh;
+      if (found != 0) return p + (std::countr_zero(found) >> 3);
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
 }
 
-// Calls `take` with where each line of `file` from its position on starts
-// and its first bytes (up to the name columns), the lines split as
-// File::ReadLine splits them (ended by CR LF, a lone CR or a lone LF; a last
-// line without an ending counts). The file is read in large blocks, and no
-// line is copied.
 template <typename Take>
 void ForEachLineHead(platform::File& file, Take take) {
   constexpr std::size_t kBlock = 1 << 16;
@@ -100,10 +110,8 @@ void ForEachLineHead(platform::File& file, Take take) {
       ++lineStart;
     }
     afterCr = false;
-    const char* cr = Next(p, end, '\r');
-    const char* lf = Next(p, end, '\n');
     while (p < end) {
-      const char* lineEnd = std::min(cr, lf);
+      const char* lineEnd = LineEndIn(p, end);
       const std::size_t room = kNameColumns - headSize;
       const std::size_t count = std::min(room, static_cast<std::size_t>(lineEnd - p));
       std::memcpy(head + headSize, p, count);
@@ -115,14 +123,12 @@ void ForEachLineHead(platform::File& file, Take take) {
       inLine = false;
       p = lineEnd + 1;
       if (*lineEnd == '\r') {
-        cr = Next(p, end, '\r');
         if (p == end) {
           afterCr = true;
         } else if (*p == '\n') {
           ++p;
         }
       }
-      if (lf < p) lf = Next(p, end, '\n');
       lineStart = blockAt + static_cast<std::uint64_t>(p - begin);
     }
     blockAt += block.size();
@@ -138,7 +144,22 @@ std::string EntryName(std::string_view line) {
       common::BlanksTrimmed(line.substr(0, std::min(line.size(), kNameColumns))));
 }
 
-std::uint32_t NameHash(std::string_view entryName) { return common::StableHash(entryName); }
+std::optional<std::uint32_t> HeadNameHash(std::string_view head) {
+  std::size_t first = 0;
+  std::size_t last = std::min(head.size(), kNameColumns);
+  while (first < last && head[first] == ' ') ++first;
+  while (last > first && head[last - 1] == ' ') --last;
+  if (first == last) return std::nullopt;
+  // FNV-1a over the name in small letters, as common::StableHash of it.
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = first; i < last; ++i) {
+    hash ^= static_cast<unsigned char>(common::LowerAsciiChar(head[i]));
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::uint32_t NameHash(std::string_view entryName) { return HeadNameHash(entryName).value_or(0); }
 
 std::uint32_t TableCheck(std::string_view entries) { return WordCheck(entries); }
 
@@ -166,10 +187,10 @@ std::optional<std::string> BuildOffsetTable(platform::File& file) {
   std::vector<std::uint64_t> entries;
   bool fits = true;
   ForEachLineHead(file, [&](std::uint64_t start, std::string_view head) {
-    const std::string name = EntryName(head);
-    if (name.empty()) return;
+    const std::optional<std::uint32_t> hash = HeadNameHash(head);
+    if (!hash) return;
     if (start > kLargestOffset) fits = false;  // grew while it was read
-    entries.push_back(static_cast<std::uint64_t>(NameHash(name)) << 32 | start);
+    entries.push_back(static_cast<std::uint64_t>(*hash) << 32 | start);
   });
   if (!fits) return std::nullopt;
   std::sort(entries.begin(), entries.end());

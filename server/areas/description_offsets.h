@@ -43,6 +43,10 @@ inline constexpr std::string_view kDescriptionOffsetsName = "kelvor.dsc";
 std::string EntryName(std::string_view line);
 // The hash of such a name, as the tables keep it.
 std::uint32_t NameHash(std::string_view entryName);
+// The same of the name a line gives, from the line's first bytes (at least
+// its name columns, when it has them), without a copy: NameHash(EntryName);
+// nothing for a line giving no name.
+std::optional<std::uint32_t> HeadNameHash(std::string_view head);
 
 // One area's table: bytes of 8-byte entries, sorted.
 class OffsetTable {

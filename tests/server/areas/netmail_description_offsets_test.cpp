@@ -221,6 +221,23 @@ TEST_F(KeptDescriptions, LongIndexFilesAreReadThroughLineByLine) {
   }
 }
 
+// The hash of the name a line gives, taken from its first bytes, is that of
+// its name columns without blanks in small letters; a line of no name has none.
+TEST(DescriptionOffsets, TheNameOfALineIsHashedFromItsColumns) {
+  const std::string heads[] = {"README.TXT   text", "readme.txt",   "  inner.zip  x", "a",
+                               "123456789012345",   "ABCDEFGHIJKL", "",               "     ",
+                               "            x",     "x y.zip  d",   "\x80\xff.ZIP"};
+  for (const std::string& head : heads) {
+    const std::string name = server::EntryName(head);
+    const std::optional<std::uint32_t> hash = server::HeadNameHash(head);
+    EXPECT_EQ(hash.has_value(), !name.empty()) << head;
+    if (hash) {
+      EXPECT_EQ(*hash, common::StableHash(name)) << head;
+      EXPECT_EQ(server::NameHash(name), *hash) << head;
+    }
+  }
+}
+
 // Without KvIndex nothing is kept.
 TEST_F(KeptDescriptions, NothingIsKeptWithoutIndexFiles) {
   settings_.KvIndex.clear();
