@@ -12,8 +12,9 @@ NetmailIn after the run (marks, deletions), the log, the statistics file,
 kelvor.que, kelvor.usr and the temporary directory; and the exit codes and
 standard output. A speed change must leave all of them as they were. The
 new build runs twice: once on a fresh home, once more on a home where a run
-left its area index and the headers of the messages it left as they were
-(kelvor.idx and kelvor.hdr, which are not compared: they are aids).
+left its area index, the headers of the messages it left as they were and
+where the descriptions start in the index files (kelvor.idx, kelvor.hdr and
+kelvor.dsc, which are not compared: they are aids).
 
 --descending copies the requests into the netmail directory from the highest
 number down. On tmpfs, which lists a directory newest name first, a build
@@ -43,7 +44,7 @@ def snapshot(home):
         for n in names:
             path = os.path.join(root, n)
             rel = os.path.relpath(path, home)
-            if rel in ("kelvor.idx", "kelvor.hdr", "answered-in-place"):
+            if rel in ("kelvor.idx", "kelvor.hdr", "kelvor.dsc", "answered-in-place"):
                 continue
             with open(path, "rb") as f:
                 data = f.read()

@@ -7,10 +7,12 @@ WORK receives (drive K: of the server is mapped to WORK):
 
   files/dNNNN/      file directories of 100 files each, with files.bbs
   files1m/dNNNN/    the same directories grown to 1000 files each (a million
-                    names): the 100 files above (linked, not copied), 900
-                    empty ones and a files.bbs that lists all 1000, the
-                    first 100 lines as in files/dNNNN (made only with
-                    --million, or later by run_bench.py --cases million)
+                    names), four of them (d0250, d0500, d0750, d1000) to
+                    10,000: the 100 files above (linked, not copied), the
+                    others empty, and a files.bbs that describes every one
+                    (every seventh added one on two lines), the first lines
+                    as in files/dNNNN (made only with --million, or later by
+                    run_bench.py --cases million)
   faq/tNNN/         topic directories, three topics each (one cut into parts)
   templates/        the reply templates and the FAQ list
   requests.txt      one request a line: from name, from address, to name, subject
@@ -25,7 +27,9 @@ Requests for files ask only for files of the "hot" directories d0100, d0200,
 ..., d1000. Every configuration of the growth runs (10, 100 or 1000
 directories) holds these ten, spread evenly through the table, so the same
 requests get the same answers whatever the number of directories; only the
-%list answer lists more areas.
+%list answer lists more areas. With --spread they ask for files of every
+directory in turn instead, as a network asks (for runs against all 1000
+directories only).
 
 Texts are code page 866 with CR LF line ends, as the server reads them.
 """
@@ -37,6 +41,8 @@ import sys
 
 FILES_PER_DIR = 100
 MILLION_FILES_PER_DIR = 1000
+BIG_FILES_PER_DIR = 10000
+BIG_DIRS = (250, 500, 750, 1000)   # the areas of 10,000 files in files1m/
 TOPIC_DIRS = 100
 HOT_STEP = 100          # every 100th file directory is requested from
 MAX_FILE_KB = 64        # MaxFileSize of the benchmark configuration
@@ -97,14 +103,14 @@ def make_file_dirs(work, dirs, rng):
 
 
 def extra_name(d, j):
-    return "g%04d%03d.dat" % (d, j)   # 12 characters, as files.bbs columns take
+    return "g%04d%04d.da" % (d, j)   # 12 characters, as files.bbs columns take
 
 
 def make_million_dirs(work, dirs=1000):
     """files1m/dNNNN: each file directory grown to 1000 names. Requests ask
     only for the 100 original files, which keep their descriptions, so a
     run against this tree answers exactly as one against files/."""
-    done = os.path.join(work, "files1m", ".complete")
+    done = os.path.join(work, "files1m", ".complete-2")
     if os.path.exists(done):
         return
     for d in range(1, dirs + 1):
@@ -117,10 +123,13 @@ def make_million_dirs(work, dirs=1000):
         with open(os.path.join(source, "files.bbs"), "rb") as f:
             bbs = f.read()
         extra = []
-        for j in range(FILES_PER_DIR, MILLION_FILES_PER_DIR):
+        count = BIG_FILES_PER_DIR if d in BIG_DIRS else MILLION_FILES_PER_DIR
+        for j in range(FILES_PER_DIR, count):
             name = extra_name(d, j)
             os.close(os.open(os.path.join(base, name), os.O_CREAT | os.O_WRONLY, 0o644))
             extra.append("%-12s %s" % (name, "дополнительный файл %d" % j))
+            if j % 7 == 0:
+                extra.append(" " * 13 + "(вторая строка описания %d)" % j)
         write(os.path.join(base, "files.bbs"), bbs + cp866_crlf("\n".join(extra) + "\n"))
     with open(done, "w"):
         pass
@@ -159,11 +168,24 @@ def hot_dirs(dirs):
     return [d for d in range(HOT_STEP, dirs + 1, HOT_STEP)] or [1]
 
 
-def make_requests(count, dirs, rng):
+class EveryDir:
+    """Directories in turn, d0001 to dNNNN and round again: requests spread
+    evenly over all areas."""
+
+    def __init__(self, dirs):
+        self.dirs, self.next = dirs, 0
+
+    def choice(self, _unused):
+        self.next = self.next % self.dirs + 1
+        return self.next
+
+
+def make_requests(count, dirs, rng, spread=False):
     """(from name, from address, to name, subject) of each request.
 
     Every sender has its own node number, so a reply names its request."""
     hot = hot_dirs(dirs)
+    pick = EveryDir(dirs).choice if spread else rng.choice
     kinds = (["file"] * 46 + ["topic"] * 8 + ["longtopic"] * 7 + ["help"] * 4 +
              ["notfound"] * 14 + ["toobig"] * 5 + ["othernet"] * 7 + ["gate"] * 2 +
              ["notours"] * 2 + ["faqs"] * 2 + ["ver"] * 1 + ["stat"] * 1 + ["badchars"] * 1)
@@ -172,13 +194,13 @@ def make_requests(count, dirs, rng):
         kind = "list" if i % 500 == 250 else rng.choice(kinds)
         name, to, net = "Ivan Petrov %d" % i, "Kelvor" if i % 2 else "FileServer", 5020
         if kind == "file":
-            subject = file_name(rng.choice(hot), rng.randrange(5, FILES_PER_DIR))
+            subject = file_name(pick(hot), rng.randrange(5, FILES_PER_DIR))
             if i % 4 == 0:
                 subject = subject.upper()
             if i % 5 == 0:
                 subject += " please"
         elif kind == "toobig":
-            subject = big_name(rng.choice(hot), rng.randrange(0, 5))
+            subject = big_name(pick(hot), rng.randrange(0, 5))
         elif kind == "topic":
             subject = topic_name(rng.randrange(1, TOPIC_DIRS + 1), rng.randrange(0, 2))
         elif kind == "longtopic":
@@ -188,11 +210,11 @@ def make_requests(count, dirs, rng):
         elif kind == "badchars":
             subject = "..\\kelvor.cfg"
         elif kind == "othernet":
-            subject, net = file_name(rng.choice(hot), 7), 5030
+            subject, net = file_name(pick(hot), 7), 5030
         elif kind == "gate":
-            subject, name = file_name(rng.choice(hot), 8), "user%d <user%d@example.org>" % (i, i)
+            subject, name = file_name(pick(hot), 8), "user%d <user%d@example.org>" % (i, i)
         elif kind == "notours":
-            subject, to = file_name(rng.choice(hot), 9), "Sysop"
+            subject, to = file_name(pick(hot), 9), "Sysop"
         else:
             subject = "%" + kind.upper() if i % 3 == 0 else "%" + kind
         requests.append((name, "2:%d/%d" % (net, i), to, subject))
@@ -217,6 +239,8 @@ def main():
     p.add_argument("--requests", type=int, default=3000)
     p.add_argument("--dirs", type=int, default=1000)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--spread", action="store_true",
+                   help="requests for files of every directory in turn, not only the hot ones")
     p.add_argument("--million", action="store_true",
                    help="also grow the file directories to 1000 files (files1m/)")
     a = p.parse_args()
@@ -225,7 +249,7 @@ def main():
     make_templates(a.work)
     make_file_dirs(a.work, a.dirs, rng)
     make_topic_dirs(a.work, rng)
-    requests = make_requests(a.requests, a.dirs, rng)
+    requests = make_requests(a.requests, a.dirs, rng, a.spread)
     with open(os.path.join(a.work, "requests.txt"), "w", encoding="utf-8") as f:
         for r in requests:
             f.write("\t".join(r) + "\n")

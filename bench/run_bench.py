@@ -16,8 +16,9 @@ scale:
             against 1000 directories (growth); each after a run of its own
             (every case runs several times), so the area listings kept in
             kelvor.idx are there, as for a sysop's runs after each toss;
-  first run the scale run and the 10-directory run without kelvor.idx, as
-            the first run on a home (or one after every area changed) is;
+  first run the scale run and the 10-directory run without kelvor.idx and
+            kelvor.dsc, as the first run on a home (or one after every area
+            changed) is;
   crashmail tossing the same 3000 requests from packets into a *.msg
             netmail directory (the tosser writes as many message files as
             the server reads);
@@ -28,8 +29,17 @@ answered:
             100 new ones alone, 1000 directories; both leave the same replies;
 million:
   the 3000 requests against 1000 directories of 1000 files each (a million
-            names), a later run and a first run, against the same home of 100
-            files per directory (a later run and a first run).
+            names, four directories of 10,000), a later run and a first run,
+            against the same home of 100 files per directory (a later run
+            and a first run).
+toss:
+  the 3000 requests, a later run against 1000 directories, against
+            crashmail tossing the same messages, alone and followed by
+            `sync -f` of its netmail directory (the server's answers are on
+            the disk when its run ends; the tosser's are not).
+
+The realistic home for million and toss is made with make_bench_home.py
+--spread (requests spread evenly over all 1000 areas).
 
 After the runs the replies of the scale run are checked: a sample of its
 requests is processed again alone in a small run, and the replies (apart from
@@ -38,6 +48,7 @@ the random serial of their MSGID) and the marked requests must be the same.
 import argparse
 import os
 import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -313,24 +324,27 @@ def kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree="FIL
                 [kelvor], env=kelvor_env(work, home), cwd=home)
 
 
-def without_kept_file(case, name):
-    """The case with the file `name` an earlier run kept removed before each run."""
+def without_kept_file(case, *names):
+    """The case with the files `names` an earlier run kept removed before each run."""
     reset = case.prepare
 
     def prepare():
         reset()
-        kept = os.path.join(case.cwd, name)
-        if os.path.exists(kept):
-            os.remove(kept)
+        for name in names:
+            kept = os.path.join(case.cwd, name)
+            if os.path.exists(kept):
+                os.remove(kept)
     case.prepare = prepare
     return case
 
 
 def first_run_case(work, kelvor, label, home_name, dirs, requests, count, tree="FILES"):
-    """A run without the index an earlier run kept (kelvor.idx): what the
-    first run on a home, or one after every area changed, costs."""
+    """A run without the index and the places of the descriptions an earlier
+    run kept (kelvor.idx, kelvor.dsc): what the first run on a home, or one
+    after every area changed, costs."""
     return without_kept_file(
-        kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree), "kelvor.idx")
+        kelvor_case(work, kelvor, label, home_name, dirs, requests, count, tree), "kelvor.idx",
+        "kelvor.dsc")
 
 
 def copy_case(work, requests):
@@ -341,11 +355,18 @@ def copy_case(work, requests):
     return Case("copy of the 3000 request files", prepare, ["cp", "-r", requests, dest])
 
 
-def crashmail_case(work):
+def crashmail_case(work, synced=False):
+    """crashmail's toss of the request packets; `synced`: followed by
+    `sync -f` of its netmail directory, so that what it wrote is on the disk
+    as the server's answers are when its run ends."""
     cm = make_crashmail_home(work)
     packets = os.path.join(work, "packets")
-    return Case("crashmail toss of the 3000 requests", lambda: reset_crashmail_home(cm, packets),
-                crashmail_command(cm))
+    if not synced:
+        return Case("crashmail toss of the 3000 requests",
+                    lambda: reset_crashmail_home(cm, packets), crashmail_command(cm))
+    command = " ".join(shlex.quote(c) for c in crashmail_command(cm))
+    return Case("crashmail toss, then sync -f", lambda: reset_crashmail_home(cm, packets),
+                ["sh", "-c", command + ' && sync -f "$1"', "sh", os.path.join(cm, "netmail")])
 
 
 # ----------------------------------------------------------------- checking
@@ -498,7 +519,7 @@ def answered_cases(work, kelvor, requests, other):
     both.profiled = alone.profiled = True
     cases = [both, alone, cold]
     ratios = [("%d answered + %d new / %d new alone" % (ANSWERED, NEW, NEW), both, alone,
-               "goal at most 1.5"),
+               "goal at most 2.0"),
               ("the same without kelvor.hdr / %d new alone" % NEW, cold, alone, "")]
     if other:
         cases.append(kelvor_case(work, other, "other build: " + label, "home-answered-other",
@@ -520,15 +541,34 @@ def million_cases(work, kelvor, requests, total, other):
                                 "home-hundred-first", 1000, requests, total)
     later.profiled = first.profiled = True
     cases = [later, first, base, base_first]
-    ratios = [("1000 x 1000 / 1000 x 100 files", later, base, "goal at most 1.2"),
-              ("first run 1000 x 1000 / later 1000 x 100", first, base, "goal at most 2"),
+    ratios = [("1000 x 1000 / 1000 x 100 files", later, base, "goal at most 1.1"),
+              ("first run 1000 x 1000 / later 1000 x 100", first, base, "goal at most 2.0"),
               ("first run 1000 x 1000 / first 1000 x 100", first, base_first, "")]
     if other:
         cases.append(kelvor_case(work, other, "other build: 1000 x 1000 files",
                                  "home-million-other", 1000, requests, total, tree="FILES1M"))
         ratios.append(("this build / other build", later, cases[-1], ""))
-    memory = [("1000 x 1000 later run", later, 48), ("1000 x 1000 first run", first, 48)]
+    memory = [("1000 x 1000 later run", later, 48), ("1000 x 1000 first run", first, 48),
+              ("1000 x 100 later run", base, 48), ("1000 x 100 first run", base_first, 48)]
     return cases, ratios, memory
+
+
+def toss_cases(work, kelvor, requests, total, other):
+    """The server's later run against crashmail's toss of the same
+    messages, alone and followed by a sync of what it wrote."""
+    later = kelvor_case(work, kelvor, "kelvor %d requests, later run" % total, "home-toss",
+                        1000, requests, total)
+    later.profiled = True
+    toss = crashmail_case(work)
+    synced = crashmail_case(work, synced=True)
+    cases = [later, toss, synced]
+    ratios = [("kelvor / crashmail toss + sync -f", later, synced, "goal wall at most 1.0"),
+              ("kelvor / crashmail toss", later, toss, "goal cpu at most 1.0")]
+    if other:
+        cases.append(kelvor_case(work, other, "other build: %d requests, later run" % total,
+                                 "home-toss-other", 1000, requests, total))
+        ratios.append(("this build / other build", later, cases[-1], ""))
+    return cases, ratios, [("the later run", later, 48)]
 
 
 def main():
@@ -537,7 +577,7 @@ def main():
     p.add_argument("--kelvor", required=True)
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--cases", default="scale",
-                   help="groups of cases, comma-separated: scale, answered, million")
+                   help="groups of cases, comma-separated: scale, answered, million, toss")
     p.add_argument("--callgrind", action="store_true",
                    help="also count the instructions of one run of the main cases (slow)")
     p.add_argument("--compare-with", metavar="OTHER_KELVOR",
@@ -561,6 +601,8 @@ def main():
             made = answered_cases(work, kelvor, requests, other)
         elif group == "million":
             made = million_cases(work, kelvor, requests, total, other)
+        elif group == "toss":
+            made = toss_cases(work, kelvor, requests, total, other)
         else:
             sys.exit("unknown group of cases: " + group)
         group_cases[group] = made[0]

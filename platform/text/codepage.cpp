@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -150,10 +151,33 @@ std::string Neutralise(std::string_view cp866) {
   return out;
 }
 
+namespace {
+
+// Whether one of the 8 bytes of `word` is below 32 or 127 (whole words
+// checked at once: the statistics text and descriptions go through here).
+bool WordHasControlByte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const std::uint64_t below32 = (word - 32 * kOnes) & ~word & kHigh;
+  const std::uint64_t del = word ^ (127 * kOnes);
+  return (below32 | ((del - kOnes) & ~del & kHigh)) != 0;
+}
+
+}  // namespace
+
 void AppendNeutralised(std::string& to, std::string_view cp866) {
   const std::size_t start = to.size();
-  to += cp866;
-  for (std::size_t i = start; i < to.size(); ++i) to[i] = Neutralised(to[i]);
+  to.append(cp866);
+  char* out = to.data() + start;
+  const std::size_t n = cp866.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, out + i, 8);
+    if (!WordHasControlByte(word)) continue;
+    for (std::size_t k = i; k < i + 8; ++k) out[k] = Neutralised(out[k]);
+  }
+  for (; i < n; ++i) out[i] = Neutralised(out[i]);
 }
 
 bool HasControlBytes(std::string_view cp866) {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/text/codepage.h"
 #include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
 #include "platform/files/file.h"
+#include "platform/text/codepage.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/request_texts.h"
 
@@ -16,17 +17,9 @@ namespace server {
 namespace {
 
 constexpr char kCr = '\r';
-constexpr std::size_t kNameColumns = 12;
 constexpr std::size_t kTextColumn = 13;  // 0-based start of the description
 
 bool IsContinuation(std::string_view line) { return line.empty() || line.front() == ' '; }
-
-// The name an entry line gives: its first 12 columns without blanks, in
-// small letters (empty for no name).
-std::string EntryName(std::string_view line) {
-  return common::LowerAscii(
-      common::BlanksTrimmed(line.substr(0, std::min(line.size(), kNameColumns))));
-}
 
 // A line with its control bytes shown as "?", then CR.
 void AppendLine(std::string& description, std::string_view line) {
@@ -34,27 +27,64 @@ void AppendLine(std::string& description, std::string_view line) {
   description += kCr;
 }
 
-// DescribeAll of an index file known to be there.
+// The description whose entry line `line` was just read from `file`: its
+// text from column 14, then the continuation lines that follow it.
+std::string DescriptionFrom(platform::File& file, std::string& line) {
+  std::string description;
+  AppendLine(description, line.size() > kTextColumn ? std::string_view(line).substr(kTextColumn)
+                                                    : std::string_view());
+  while (file.ReadLine(line) && IsContinuation(line)) AppendLine(description, line);
+  return description;
+}
+
+// The description of `key` (an entry name) from the lines `table` says give
+// its name: the first of them that does.
+std::string DescriptionByTable(const OffsetTable& table, platform::File& file,
+                               const std::string& key) {
+  std::string description;
+  std::string line;
+  table.ForEachStart(NameHash(key), [&](std::uint32_t start) {
+    file.Seek(start);
+    if (!file.ReadLine(line) || EntryName(line) != key) return false;
+    description = DescriptionFrom(file, line);
+    return true;
+  });
+  return description;
+}
+
+// The same, reading the file from its start to the first line giving `key`.
+std::string DescriptionByReading(platform::File& file, const std::string& key) {
+  std::string line;
+  file.Seek(0);
+  while (file.ReadLine(line)) {
+    if (EntryName(line) == key) return DescriptionFrom(file, line);
+  }
+  return {};
+}
+
+// DescribeAll of an index file known to be there, read as a stream: each
+// line is a candidate, as DescribeFile sees it (the first line naming a name
+// describes it), and takes the continuation lines that follow it; a
+// continuation line may give a name of its own too.
 std::unordered_map<std::string, std::string> DescriptionsOf(const std::string& indexPath) {
   std::unordered_map<std::string, std::string> all;
-  std::vector<std::string> lines;
-  {
-    platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
-    std::string line;
-    while (index.ReadLine(line)) lines.push_back(std::move(line));
-  }
-  // Each line is a candidate, as DescribeFile sees it: the first line naming
-  // a name describes it, with the continuation lines that follow.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    std::string key = EntryName(line);
-    if (key.empty() || all.count(key) != 0) continue;
-    std::string description;
-    AppendLine(description, line.size() > kTextColumn ? line.substr(kTextColumn) : "");
-    for (std::size_t j = i + 1; j < lines.size() && IsContinuation(lines[j]); ++j) {
-      AppendLine(description, lines[j]);
+  platform::File index = platform::File::Open(indexPath, platform::File::Mode::Read);
+  std::string line;
+  std::vector<std::string*> open;  // descriptions still taking continuation lines
+  while (index.ReadLine(line)) {
+    if (IsContinuation(line)) {
+      for (std::string* description : open) AppendLine(*description, line);
+    } else {
+      open.clear();
     }
-    all.emplace(std::move(key), std::move(description));
+    std::string key = EntryName(line);
+    if (key.empty()) continue;
+    const auto [entry, added] = all.try_emplace(std::move(key));
+    if (!added) continue;
+    AppendLine(entry->second, line.size() > kTextColumn
+                                  ? std::string_view(line).substr(kTextColumn)
+                                  : std::string_view());
+    open.push_back(&entry->second);
   }
   return all;
 }
@@ -65,27 +95,64 @@ std::string DescribeFile(std::string_view word, const Settings& settings, const 
   return FileDescriptions().Describe(word, settings, run);
 }
 
-const FileDescriptions::IndexFile& FileDescriptions::Read(std::size_t entry,
-                                                          const Settings& settings) {
-  const auto known = files_.find(entry);
-  if (known != files_.end()) return known->second;
-  IndexFile& file = files_[entry];
+FileDescriptions::FileDescriptions(std::string keptPath) : kept_(std::move(keptPath)) {}
+
+FileDescriptions::Area& FileDescriptions::Open(std::size_t entry, const Settings& settings,
+                                               std::optional<platform::File>& file) {
+  Area& area = areas_[entry];
   const std::string indexPath = JoinPath(settings.FilePath[entry].directory, settings.KvIndex);
-  file.exists = !settings.KvIndex.empty() && platform::IsRegularFile(indexPath);
-  if (file.exists) file.descriptions = DescriptionsOf(indexPath);
-  return file;
+  if (settings.KvIndex.empty() || !platform::IsRegularFile(indexPath)) {
+    area = Area();
+    return area;
+  }
+  file.emplace(platform::File::Open(indexPath, platform::File::Mode::Read));
+  const platform::FileStamp stamp = file->Stamp();
+  if (area.exists && area.stamp == stamp) return area;  // as this run found it before
+  area = Area();
+  area.exists = true;
+  area.stamp = stamp;
+  if (std::optional<OffsetTable> table = kept_.Find(indexPath, stamp)) {
+    area.table = table;
+    return area;
+  }
+  Refresh(area, *file, stamp);
+  return area;
+}
+
+void FileDescriptions::Refresh(Area& area, platform::File& file, const platform::FileStamp& stamp) {
+  ++readThrough_;
+  std::optional<std::string> table = BuildOffsetTable(file);
+  if (!table) return;  // too long for the table: read through for each description
+  area.built = std::move(*table);
+  area.table = OffsetTable(area.built);
+  area.keep = platform::LongAgo(stamp.changedSeconds);
 }
 
 std::string FileDescriptions::Describe(std::string_view word, const Settings& settings,
                                        const RunState& run) {
   const std::size_t i = static_cast<std::size_t>(run.current - 1);
   if (run.current < 1 || i >= settings.FilePath.size()) return {};
-  const IndexFile& index = Read(i, settings);
-  if (!index.exists) return texts::RequestTexts().noIndexFile + kCr;
+  std::optional<platform::File> file;
+  const Area& area = Open(i, settings, file);
+  if (!area.exists) return texts::RequestTexts().noIndexFile + kCr;
   const std::string key = common::LowerAscii(common::TrimBlanks(word));
   if (key.empty()) return {};
-  const auto found = index.descriptions.find(key);
-  return found == index.descriptions.end() ? std::string() : found->second;
+  return area.table ? DescriptionByTable(*area.table, *file, key)
+                    : DescriptionByReading(*file, key);
+}
+
+void FileDescriptions::Save(const Settings& settings) {
+  std::vector<std::string> paths;
+  std::unordered_map<std::string, KeptOffsets::Fresh> fresh;
+  if (settings.KvIndex.empty()) return;
+  for (std::size_t i = 0; i < settings.FilePath.size(); ++i) {
+    paths.push_back(JoinPath(settings.FilePath[i].directory, settings.KvIndex));
+    const auto area = areas_.find(i);
+    if (area != areas_.end() && area->second.keep) {
+      fresh.try_emplace(paths.back(), KeptOffsets::Fresh{area->second.stamp, area->second.built});
+    }
+  }
+  kept_.Save(paths, fresh);
 }
 
 std::string WithoutIndexEntries(std::string_view text,

@@ -2,10 +2,13 @@
 // Descriptions of files from the index file (KvIndex) of their directory,
 // and the list of file areas.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/files/file.h"
+#include "server/areas/description_offsets.h"
 #include "server/context/settings.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"
@@ -34,21 +37,42 @@ std::unordered_map<std::string, std::string> DescribeAll(const std::string& inde
 std::string WithoutIndexEntries(std::string_view text,
                                 const std::function<bool(std::string_view name)>& hidden);
 
-// DescribeFile for a whole run: each directory's index file is read once, on
-// the first description asked of that directory (DescribeAll), instead of
-// being read through again for every file reply.
+// DescribeFile for a whole run. A description costs what reading it costs:
+// each index file is read through once, on the first description asked of
+// its area, for where each name's lines start (DescriptionOffsets), keeping
+// no copy of it; every description is then read from its own lines. An
+// index file whose stamp (identity, length, time of its last change) is the
+// one kept in `keptPath` (kelvor.dsc) from an earlier run is not read
+// through at all. An index file changed during the run is read through again.
 class FileDescriptions {
  public:
+  // `keptPath`: kelvor.dsc in the home (DOS or native path); empty keeps
+  // nothing between runs.
+  explicit FileDescriptions(std::string keptPath = {});
+
   std::string Describe(std::string_view word, const Settings& settings, const RunState& run);
+  // Keeps where the lines of the index files read through this run start,
+  // for the next run (nothing of an index file changed just before it was
+  // read: a change in the same tick of the coarse clock of change times
+  // would not show).
+  void Save(const Settings& settings);
+  // How many times this run read an index file through.
+  std::size_t IndexFilesReadThrough() const { return readThrough_; }
 
  private:
-  struct IndexFile {
+  struct Area {
     bool exists = false;
-    std::unordered_map<std::string, std::string> descriptions;  // as DescribeAll gives them
+    platform::FileStamp stamp;
+    std::optional<OffsetTable> table;  // none: the file is read through for each description
+    std::string built;                 // the table, when this run made it
+    bool keep = false;                 // whether `built` may serve a later run
   };
-  const IndexFile& Read(std::size_t entry, const Settings& settings);
+  Area& Open(std::size_t entry, const Settings& settings, std::optional<platform::File>& file);
+  void Refresh(Area& area, platform::File& file, const platform::FileStamp& stamp);
 
-  std::unordered_map<std::size_t, IndexFile> files_;  // by file directory entry
+  KeptOffsets kept_;
+  std::unordered_map<std::size_t, Area> areas_;  // by file directory entry
+  std::size_t readThrough_ = 0;
 };
 
 // Writes the list of file areas: for each file directory CR, " > Ария : "

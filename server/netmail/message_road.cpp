@@ -136,7 +136,8 @@ MessageRoad::MessageRoad(RunState& run, const Settings& settings, Output& out,
                                                  : std::string()}),
       answersPerCommit_(AnswersPerCommit()),
       heldRequestsAllowed_(std::min(answersPerCommit_, platform::OpenFilesAllowed() / 2)),
-      seenHeaders_(HomeFile(run.PathMain, kSeenHeadersName)) {}
+      seenHeaders_(HomeFile(run.PathMain, kSeenHeadersName)),
+      descriptions_(HomeFile(run.PathMain, kDescriptionOffsetsName)) {}
 
 void MessageRoad::CommitAnswers() {
   out_.Flush();  // the lines of the answers, before what the commit logs
@@ -157,7 +158,10 @@ void MessageRoad::WriteQueueFile() {
   server::WriteQueueFile(run_, out_);
 }
 
-void MessageRoad::EndOfMessages() { seenHeaders_.Save(); }
+void MessageRoad::EndOfMessages() {
+  seenHeaders_.Save();
+  descriptions_.Save(settings_);
+}
 
 bool MessageRoad::Process(std::string& fileName, const std::string& tearline,
                           std::string& origin, std::int32_t& counter) {

@@ -8,6 +8,7 @@
 #include "platform/system/memory.h"
 #include "platform/files/runtime_error.h"
 #include "server/areas/little_endian.h"
+#include "server/areas/stamp_bytes.h"
 
 namespace server {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::string_view kMagic = "KVHDR\x01\r\n";
 constexpr std::size_t kHeadSize = 8 + 4;
 constexpr std::size_t kNamesSize = 72;
-constexpr std::size_t kFixedSize = 5 * 8 + kNamesSize + 2;  // after the name
+constexpr std::size_t kFixedSize = kStampBytes + kNamesSize + 2;  // after the name
 
 std::string_view NameAt(std::string_view records, std::size_t at) {
   return records.substr(at + 1, static_cast<unsigned char>(records[at]));
@@ -25,13 +26,9 @@ std::string_view NameAt(std::string_view records, std::size_t at) {
 SeenHeader HeaderAt(std::string_view records, std::size_t at) {
   std::size_t field = at + 1 + static_cast<unsigned char>(records[at]);
   SeenHeader h;
-  h.stamp.identity.device = NumberAt(records, field, 8);
-  h.stamp.identity.inode = NumberAt(records, field + 8, 8);
-  h.stamp.identity.length = static_cast<long long>(NumberAt(records, field + 16, 8));
-  h.stamp.changedSeconds = static_cast<std::int64_t>(NumberAt(records, field + 24, 8));
-  h.stamp.changedNanoseconds = static_cast<std::int64_t>(NumberAt(records, field + 32, 8));
-  h.names = records.substr(field + 40, kNamesSize);
-  h.attribute = static_cast<std::uint16_t>(NumberAt(records, field + 40 + kNamesSize, 2));
+  h.stamp = StampAt(records, field);
+  h.names = records.substr(field + kStampBytes, kNamesSize);
+  h.attribute = static_cast<std::uint16_t>(NumberAt(records, field + kStampBytes + kNamesSize, 2));
   return h;
 }
 
@@ -101,11 +98,7 @@ void SeenHeaders::Keep(std::string_view name, const platform::FileStamp& stamp,
   char* at = record;
   *at++ = static_cast<char>(name.size());
   at = std::copy(name.begin(), name.end(), at);
-  at = PutNumberAt(at, stamp.identity.device, 8);
-  at = PutNumberAt(at, stamp.identity.inode, 8);
-  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.identity.length), 8);
-  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.changedSeconds), 8);
-  at = PutNumberAt(at, static_cast<std::uint64_t>(stamp.changedNanoseconds), 8);
+  at = PutStampAt(at, stamp);
   at = std::copy(fromName.begin(), fromName.end(), at);
   at = std::copy(toName.begin(), toName.end(), at);
   at = PutNumberAt(at, attribute, 2);

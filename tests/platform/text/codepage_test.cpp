@@ -64,6 +64,23 @@ TEST(CodepageTest, NeutraliseReplacesControlBytesOnly) {
             "a?[2J???" "?z\x80\xff");
 }
 
+// Every byte value at every place of a long text (texts are checked a word
+// of 8 bytes at a time), appended after what the string held: each byte
+// below 32 and 127 becomes "?", every other one stays.
+TEST(CodepageTest, NeutraliseEveryByteAtEveryPlace) {
+  for (int value = 0; value < 256; ++value) {
+    const char b = static_cast<char>(value);
+    const char expected = (value < 32 || value == 127) ? '?' : b;
+    for (std::size_t at = 0; at < 19; ++at) {
+      const std::string text = std::string(at, '\x80') + b + std::string(18 - at, 'z');
+      std::string to = "head";
+      platform::AppendNeutralised(to, text);
+      EXPECT_EQ(to, "head" + std::string(at, '\x80') + expected + std::string(18 - at, 'z'))
+          << value << " at " << at;
+    }
+  }
+}
+
 // The log's form: every control byte as "\x" and two small hex digits,
 // every other byte as it is; the form holds no control byte itself.
 TEST(CodepageTest, EscapedWritesControlBytesAsHex) {

@@ -52,26 +52,28 @@ TEST_F(Descriptions, TextFromColumn14WithContinuationLines) {
 }
 
 // One run's descriptions: the same answers, directory after directory, from
-// each index file read once (one taken away after its first use still
-// answers in that run).
-TEST_F(Descriptions, ARunReadsEachIndexFileOnce) {
+// each index file read through once; one changed during the run is read
+// through again and describes as it is now, and one taken away is missing.
+TEST_F(Descriptions, ARunReadsEachIndexFileThroughOnceUntilItChanges) {
   server::FileDescriptions descriptions;
   const std::string missing = Cp("Файл описания отсутствует") + "\r";
   const std::vector<std::string> words = {"dup.txt", "readme.txt", "short.txt", "bad.txt", "none"};
-  std::vector<std::string> first;
   for (const std::string& word : words) {
     run_.current = 1;
-    first.push_back(descriptions.Describe(word, settings_, run_));
-    EXPECT_EQ(first.back(), server::DescribeFile(word, settings_, run_)) << word;
+    EXPECT_EQ(descriptions.Describe(word, settings_, run_),
+              server::DescribeFile(word, settings_, run_))
+        << word;
     run_.current = 2;
     EXPECT_EQ(descriptions.Describe(word, settings_, run_), missing) << word;
   }
+  EXPECT_EQ(descriptions.IndexFilesReadThrough(), 1u);
   Write("files1/FILES.BBS", "readme.txt   Another text\r\n");
   run_.current = 1;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    EXPECT_EQ(descriptions.Describe(words[i], settings_, run_), first[i]) << words[i];
-  }
-  EXPECT_EQ(server::DescribeFile("readme.txt", settings_, run_), "Another text\r");
+  EXPECT_EQ(descriptions.Describe("readme.txt", settings_, run_), "Another text\r");
+  EXPECT_EQ(descriptions.Describe("dup.txt", settings_, run_), "");
+  EXPECT_EQ(descriptions.IndexFilesReadThrough(), 2u);
+  std::filesystem::remove(Host("files1/FILES.BBS"));
+  EXPECT_EQ(descriptions.Describe("readme.txt", settings_, run_), missing);
 }
 
 // Descriptions come from hatchers and uploads: their control bytes are

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/file.h"
 #include "server/netmail/seen_headers.h"
 #include "tests/server/support/netmail_message_fixture.h"
+#include "tests/server/support/old_files.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ class SeenHeadersTest : public netmail_test::NetmailFixture {
   // file last changed more than two seconds (whole seconds of the clock)
   // before it was read is kept.
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "kvseen-XXXXXX").string();
-    old_ = fs::canonical(fs::path(::mkdtemp(pattern.data())));
-    for (const char* name : {"1.msg", "2.msg", "fresh.msg"}) {
-      std::ofstream(old_ / name, std::ios::binary) << Message();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    old_ = netmail_test::MakeOldFiles(
+        "kvseen", {{"1.msg", Message()}, {"2.msg", Message()}, {"fresh.msg", Message()}});
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
