@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "server/startup/environment_report.h"
+#include "server/context/log_open_failure.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
 #include "server/texts/texts.h"
@@ -20,8 +21,9 @@ constexpr int kLogChannel = 2;
 void OpenOrEnd(const std::string& logName, Channel& channel, Output& out) {
   try {
     channel.Open(kLogChannel, logName, platform::File::Mode::Append, true);
-  } catch (const platform::RuntimeError&) {
+  } catch (const platform::RuntimeError& error) {
     out.Show(Texts().logOpenFailed);
+    out.Show(LogOpenFailureLine(error, logName));
     throw ProgramEnd(0);
   }
 }

@@ -24,6 +24,7 @@
 #include "server/context/program_end.h"
 #include "server/startup/scan_driver.h"
 #include "server/startup/screen_layout.h"
+#include "server/texts/hint_texts.h"
 #include "server/texts/texts.h"
 #include "server/startup/work_mode.h"
 
@@ -67,10 +68,12 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     ShowHelp(console);
     throw ProgramEnd(0);
   }
-  // The Linux conventions: the same help text, or the version line, and
-  // nothing else; the screen is not cleared for them.
+  // The Linux conventions: the same help text followed by the program's own
+  // options and environment, or the version line, and nothing else; the
+  // screen is not cleared for them.
   if (command.usage) {
     ShowHelp(console, false);
+    for (const std::string& line : texts::HintTexts().ownOptions) console.PrintLine(line);
     throw ProgramEnd(0);
   }
   if (command.version) {

@@ -1,6 +1,8 @@
 // kelconf: the full-screen setup program of Kelvor.
 #include <string>
 
+#include "platform/console.h"
+
 #include "setup/context/language_file.h"
 #include "setup/context/setup_config.h"
 #include "setup/menus/boxes.h"
@@ -10,6 +12,7 @@
 #include "setup/screen/screen.h"
 #include "setup/context/setup_context.h"
 #include "setup/menus/setup_run.h"
+#include "setup/menus/ui_texts.h"
 #include "setup/screen/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -33,5 +36,6 @@ int main(int argc, char** argv) {
       setup::RunUnderErrorTrap(screen, [&] { setup::RunSetup(ctx, state, commandLine); });
   screen.Refresh();  // what the screen holds at the end is what Finish leaves readable
   backend.Finish();
+  if (backend.InputEndedWithoutTerminal()) platform::PrintErrorLine(setup::texts::NeedsTerminal());
   return exitCode;
 }

@@ -1,0 +1,48 @@
+#include "server/texts/hint_texts.h"
+
+#include "common/text.h"
+
+namespace server::texts {
+
+namespace {
+
+HintTextTable Build() {
+  using common::Cp;
+  HintTextTable t;
+  t.unknownOption = Cp("kelvor: неизвестный ключ ");
+  t.srifWithoutFile = Cp("kelvor: после --srif нужно имя одного файла SRIF");
+  t.helpHint = Cp(" (список ключей: kelvor --help)");
+  t.ownOptions = {
+      Cp(""),
+      Cp("Ключи и переменные окружения для Linux :"),
+      Cp(""),
+      Cp("  --srif ФАЙЛ  - запрос файлов через мейлер (binkd: exec \"kelvor --srif *S\" *.req)"),
+      Cp("  --version    - версия программы"),
+      Cp("  --help, -h   - эта информация"),
+      Cp(""),
+      Cp("  KELVOR_HOME    - домашний каталог (kelvor.cfg, шаблоны, лог);"),
+      Cp("                   без нее - текущий каталог"),
+      Cp("  KELVOR_DRIVE_X - каталог, которым служит диск X: (C: без нее - корень /)"),
+      Cp(""),
+      Cp(" Неизвестный ключ на -- и --srif без файла завершают работу с кодом 64")};
+  t.searchedFor = Cp("Искали файл ");
+  t.homeFromVariable = Cp("Домашний каталог задан переменной KELVOR_HOME");
+  t.homeIsCurrent =
+      Cp("Домашний каталог - текущий каталог (переменная KELVOR_HOME не задана)");
+  t.logNoDirectory = Cp("Нет каталога для лог-файла: ");
+  t.logHeld = Cp("Лог-файл занят другой программой: ");
+  t.logNoAccess = Cp("Лог-файл не открывается (нет доступа или это не файл): ");
+  t.homeServed = Cp("В этом домашнем каталоге уже работает другая копия Kelvor: ");
+  t.freqNoConfig = Cp("kelvor --srif: нет файла конфигурации ");
+  t.freqNoLog = Cp("kelvor --srif: ");
+  return t;
+}
+
+}  // namespace
+
+const HintTextTable& HintTexts() {
+  static const HintTextTable table = Build();
+  return table;
+}
+
+}  // namespace server::texts
