@@ -17,6 +17,8 @@ BUILD_DIR="$BUILD_DIR" scripts/build.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
 cp -r examples/home "$work/home"
 home="$work/home"
+# The .keep files only keep empty directories in git; a home has none.
+find "$home" -name .keep -type f -delete
 # Every directory the example configuration names (the copy has them all;
 # a home made by hand needs them too).
 mkdir -p "$home/netmail/in" "$home/netmail/out" "$home/netmail/queue" "$home/temp" \
@@ -60,6 +62,6 @@ for f in kelvor.que kelvor.sta debug.res; do
     iconv -f CP866 -t UTF-8 "$home/$f" | tr -d '\r'
   fi
 done
-ls "$home/temp" | grep -v '^\.keep$' | sed 's/^/--- temp\//' || true
+ls "$home/temp" | sed 's/^/--- temp\//' || true
 echo
 echo "The demo home stays in $work for a closer look."

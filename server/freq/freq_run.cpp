@@ -22,6 +22,7 @@
 #include "server/freq/freq_report.h"
 #include "server/texts/freq_texts.h"
 #include "server/texts/hint_texts.h"
+#include "server/areas/freq_lookup.h"
 #include "server/areas/index_file.h"
 #include "server/freq/request_list.h"
 #include "server/freq/srif.h"
@@ -184,6 +185,7 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   if (!listBytes) RefuseRequest(t.requestUnreadable + srif.requestList, srif, *effects, out);
 
   const FreqConfig freq = ReadFreqSettings(run, settings, out);
+  ReportMissingMagicTargets(freq, out);
   const bool serveFiles = settings.ServerMode != 1;
   if (!serveFiles) out.ShowAndLog(t.faqOnly);
   // An AreaPassword line that names no area: the area it was meant for is

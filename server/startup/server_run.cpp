@@ -13,6 +13,7 @@
 #include "server/config/freq_config.h"
 #include "server/config/home_config.h"
 #include "server/config/configured_files.h"
+#include "server/areas/freq_lookup.h"
 #include "server/netmail/netmail.h"
 #include "server/startup/banner.h"
 #include "server/startup/command_line.h"
@@ -144,6 +145,7 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
   // it was meant for unknown: no file is served until it is mended.
   EnterDirectory(run.PathMain);
   const FreqConfig freq = ReadFreqSettings(run, settings, out);
+  ReportMissingMagicTargets(freq, out);
   if (freq.unknownAreas > 0 && run.workmode != "faq") {
     out.ShowAndLog(config_texts::Get().freqUnknownAreaStop);
     EndAbnormally(run, out);

@@ -33,6 +33,10 @@ HintTextTable Build() {
   t.logHeld = Cp("Лог-файл занят другой программой: ");
   t.logNoAccess = Cp("Лог-файл не открывается (нет доступа или это не файл): ");
   t.homeServed = Cp("В этом домашнем каталоге уже работает другая копия Kelvor: ");
+  t.magicHead = Cp("Магическое имя ");
+  t.magicNoFile = Cp(": нет файла ");
+  t.magicNoDrive = Cp(": диск не назначен - ");
+  t.magicDriveVariable = " (KELVOR_DRIVE_";
   t.freqNoConfig = Cp("kelvor --srif: нет файла конфигурации ");
   t.freqNoLog = Cp("kelvor --srif: ");
   return t;

@@ -24,6 +24,11 @@ struct HintTextTable {
   std::string logHeld;            // "Лог-файл занят другой программой: "
   std::string logNoAccess;        // "Лог-файл не открывается (нет доступа или это не файл): "
   std::string homeServed;         // "В этом домашнем каталоге уже работает другая копия Kelvor: "
+  // A magic name whose path gives no file.
+  std::string magicHead;          // "Магическое имя "
+  std::string magicNoFile;        // ": нет файла "
+  std::string magicNoDrive;       // ": диск не назначен - "
+  std::string magicDriveVariable; // " (KELVOR_DRIVE_" before the letter and ")"
   // A request run that cannot serve: its line on the mailer's log.
   std::string freqNoConfig;       // "kelvor --srif: нет файла конфигурации "
   std::string freqNoLog;          // "kelvor --srif: " before the reason of the log
