@@ -4,6 +4,7 @@
 
 #include "platform/directory_search.h"
 #include "platform/file.h"
+#include "platform/runtime_error.h"
 
 namespace server {
 
@@ -66,6 +67,19 @@ int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64
   }
   topic.Close();
   return parts;
+}
+
+void DeleteTopicParts(std::string_view tempPath) {
+  constexpr std::string_view kPrefix = "topic.";
+  for (const std::string& name : platform::SearchDirectory(InDirectory(tempPath, "topic.*"))) {
+    const std::string_view number = std::string_view(name).substr(kPrefix.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    try {
+      platform::DeleteFile(InDirectory(tempPath, name));
+    } catch (const platform::RuntimeError&) {
+      // written over by the next split
+    }
+  }
 }
 
 }  // namespace server

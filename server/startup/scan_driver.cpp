@@ -9,6 +9,7 @@
 #include "server/context/error_trap.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
+#include "server/reply_text/topic_parts.h"
 #include "server/texts/texts.h"
 
 namespace server {
@@ -146,6 +147,8 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
       RegionGuard region(run, 400);
       netmail.CommitAnswers();
     }
+    // The parts of the topics cut in this run are in their replies now.
+    DeleteTopicParts(settings.TempPath);
     if (ManyAnswered(netmail.AnsweredSeen(), netmail.NewSeen())) {
       out.ShowAndLog(t.manyAnsweredHead +
                      common::NumberText(static_cast<long long>(netmail.AnsweredSeen())) +

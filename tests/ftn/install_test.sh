@@ -76,10 +76,19 @@ cmp -s "$build/kelvor.lng" "$prefix/share/kelvor/home/kelvor.lng" ||
 cmp -s "$build/kelvor_en.lng" "$prefix/share/kelvor/kelvor_en.lng" ||
   fail "the installed kelvor_en.lng differs from the built one"
 
+# The .keep files that keep the example's empty directories in git are no
+# part of a home: none installed, none copied into the netmail directories.
+keeps=$(find "$prefix/share/kelvor/home" "$home" -name .keep 2>/dev/null)
+[ -z "$keeps" ] || fail ".keep files in the installed or copied home: $keeps"
+
 # What the README's server run left in the home.
 replies=$(find "$home/netmail/out" -name '*.msg' 2>/dev/null | wc -l)
 [ "$replies" -gt 0 ] || fail "the README's kelvor wrote no replies"
 [ -f "$home/kv.log" ] || fail "the README's kelvor wrote no kv.log into its home"
+# The copied example finds the files of its magic names where it was put.
+if iconv -f CP866 -t UTF-8 "$home/kv.log" 2>/dev/null | grep -q 'Магическое имя'; then
+  fail "the copied example home misses a magic name's file: $(iconv -f CP866 -t UTF-8 "$home/kv.log" | grep 'Магическое имя')"
+fi
 
 # kelconf in a home without kelvor.lng falls back on the installed one and
 # names it on its status line.
