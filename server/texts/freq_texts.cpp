@@ -61,6 +61,7 @@ FreqTextTable Build() {
   t.filesListMade = Cp("Список файлов FILES составлен заново: ");
   t.reportSubject = Cp("Отчет о запросе файлов");
   t.itemSent = Cp("послан");
+  t.itemAgain = Cp("уже послан по строке выше");
   t.itemNotFound = Cp("не найден");
   t.itemRefused = Cp("не послан: ");
   t.itemMatches = Cp("найдено файлов: ");
