@@ -126,4 +126,30 @@ TEST_F(KelconfRoundTripTest, AnEditInTheSetupReachesTheServer) {
   EXPECT_TRUE(Contains(dump, "OverwriteDebug--1 ")) << dump;
 }
 
+// Saving keeps the letter case of native paths, which names another file on
+// Linux; values in DOS form keep their traditional lower-case writing.
+TEST_F(KelconfRoundTripTest, NativePathsKeepTheirLetterCase) {
+  const std::string h = home_.path().string();
+  home_.Write("Mail/In/x", "");
+  home_.Write("mail/in/x", "");
+  home_.Write("kelvor.cfg",
+              Join({"Address=2:5020/1", "NetmailIn=" + h + "/Mail/In", "NetmailOut=" + h + "/Mail/Out\\",
+                    "TempPath=TMP", "FilePath=" + h + "/Files/Util 'Utilities'",
+                    "FilePath=FILES\\DOCS 'Docs'", "TopicPath=" + h + "/FAQ/OS2 'OS/2'",
+                    "KvMsg=" + h + "/Tpl/KvMsg.tpl", "KvHelp=Help.TPL",
+                    "LogName=" + h + "/Log/Kelvor.Log", "StatFile=C:\\FIDO\\KELVOR.STA"}));
+  const auto saved = Kelconf("\x1by");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out;
+  const std::string written = home_.Read("kelvor.cfg");
+  ASSERT_NE(written, home_.Read("kelvor.bak")) << "kelconf did not write the file";
+  for (const std::string& value :
+       {h + "/Mail/In\r\n", h + "/Mail/Out\r\n", h + "/Files/Util 'utilities'\r\n",
+        h + "/FAQ/OS2\r\n", h + "/Tpl/KvMsg.tpl\r\n", h + "/Log/Kelvor.Log\r\n",
+        std::string("=tmp\r\n"), std::string("=files\\docs 'docs'\r\n"),
+        std::string("=help.tpl\r\n"), std::string("=c:\\fido\\kelvor.sta\r\n")}) {
+    EXPECT_TRUE(Contains(written, value)) << value << "\n" << written;
+  }
+  EXPECT_FALSE(Contains(written, h + "/mail/in")) << written;
+}
+
 }  // namespace
