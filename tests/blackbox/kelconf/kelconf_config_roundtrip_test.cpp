@@ -152,4 +152,28 @@ TEST_F(KelconfRoundTripTest, NativePathsKeepTheirLetterCase) {
   EXPECT_FALSE(Contains(written, h + "/mail/in")) << written;
 }
 
+// kelconf writes ExitOnUnknownVar as the fourth key, and the sysop's guide
+// says so (it checks only the lines after it).
+TEST_F(KelconfRoundTripTest, ExitOnUnknownVarIsTheFourthKeyAsTheGuideSays) {
+  ASSERT_EQ(Kelconf("\x1by").exitCode, 0);
+  const std::string written = home_.Read("kelvor.cfg");
+  std::vector<std::string> keys;
+  for (std::size_t at = 0; at < written.size() && keys.size() < 4;) {
+    const std::size_t end = written.find("\r\n", at);
+    const std::string line = written.substr(at, end - at);
+    at = end == std::string::npos ? written.size() : end + 2;
+    if (!line.empty() && line[0] != ';') keys.push_back(line.substr(0, line.find('=')));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Debug", "OverWriteDebug", "Loglevel",
+                                            "ExitOnUnknownVar"}));
+  std::string guide;
+  if (std::FILE* f = std::fopen((blackbox::SourceDir() + "/docs/sysop.md").c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) guide.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(Contains(guide, "`Debug`, `OverWriteDebug` and `Loglevel` first, `ExitOnUnknownVar` fourth"))
+      << "docs/sysop.md does not say where kelconf writes ExitOnUnknownVar";
+}
+
 }  // namespace
