@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Kelvor and runs the server once on a copy of the example home
+# Builds the server and runs it once on a copy of the example home
 # (examples/home) in a fresh temporary directory, then shows what it did:
 # the exit code, the log and the reply messages it wrote.
 #
@@ -11,8 +11,11 @@ cd "$(dirname "$0")/.."
 repo=$(pwd)
 BUILD_DIR=${BUILD_DIR:-build}
 
-scripts/install-deps.sh
-BUILD_DIR="$BUILD_DIR" scripts/build.sh
+scripts/install-deps.sh demo
+# Only the server: the demo runs nothing else (scripts/test.sh builds the rest).
+echo "=== Building the server ($BUILD_DIR/kelvor): on a fresh machine this takes a few minutes"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target kelvor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
 cp -r examples/home "$work/home"
