@@ -16,6 +16,7 @@ scripts/install-deps.sh demo
 echo "=== Building the server ($BUILD_DIR/kelvor): on a fresh machine this takes a few minutes"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target kelvor
+kelvor=$(cd "$BUILD_DIR" && pwd)/kelvor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
 cp -r examples/home "$work/home"
@@ -33,7 +34,7 @@ echo "=== Requests waiting in netmail/in:"
 python3 "$repo/examples/show_messages.py" "$home"/netmail/in/*.msg | grep -E '^(File|From|To|Subject):' || true
 echo
 set +e
-KELVOR_HOME="$home" "$repo/$BUILD_DIR/kelvor" </dev/null
+KELVOR_HOME="$home" "$kelvor" </dev/null
 code=$?
 set -e
 

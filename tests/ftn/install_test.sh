@@ -115,6 +115,23 @@ for args in '/?' '--help' '-h'; do
   esac
 done
 
+# What starts kelvor names the kelvor installed with it, not /usr/local or
+# the PATH: binkd's exec line, after-toss.sh (cron's PATH has no
+# /usr/local/bin), the systemd service, the guide and kelvor(1).
+doc="$prefix/share/doc/kelvor"
+grep -q "^exec \"KELVOR_HOME=/srv/fido/kelvor $prefix/bin/kelvor --srif \*S\" \*.req$" "$doc/ftn/binkd.cfg" ||
+  fail "the installed binkd.cfg does not run $prefix/bin/kelvor: $(grep exec "$doc/ftn/binkd.cfg")"
+grep -qx "KELVOR=\${KELVOR:-$prefix/bin/kelvor}" "$doc/ftn/after-toss.sh" ||
+  fail "the installed after-toss.sh does not name $prefix/bin/kelvor"
+grep -qx "ExecStart=$doc/ftn/after-toss.sh" "$doc/ftn/kelvor-after-toss.service" ||
+  fail "the installed service does not run $doc/ftn/after-toss.sh"
+grep -q "$prefix/bin/kelvor \\\\-\\\\-srif" "$prefix/share/man/man1/kelvor.1" ||
+  fail "kelvor.1 does not show the exec line with $prefix/bin/kelvor"
+for f in "$doc/sysop.md" "$doc/README.md" "$doc/ftn/binkd.cfg" "$doc/ftn/after-toss.sh" \
+         "$doc/ftn/kelvor-after-toss.service" "$prefix/share/man/man1/kelvor.1"; do
+  grep -q '/usr/local/bin/kelvor' "$f" && fail "$f still names /usr/local/bin/kelvor"
+done
+
 # The manual pages name the installed files under this prefix.
 for page in kelvor kelconf; do
   grep -q "$prefix/share/kelvor" "$prefix/share/man/man1/$page.1" ||
