@@ -101,14 +101,17 @@ class LineReader {
 
 }  // namespace
 
-void ShowConfigNotFound(const std::string& name, Output& out) {
+std::vector<std::string> ConfigNotFoundLines(const std::string& name) {
   const auto& t = config_texts::Get();
   const texts::HintTextTable& hints = texts::HintTexts();
+  return {t.fileWord + name + t.notFound, hints.searchedFor + platform::HostPath(name),
+          platform::Environment("KELVOR_HOME").empty() ? hints.homeIsCurrent
+                                                        : hints.homeFromVariable};
+}
+
+void ShowConfigNotFound(const std::string& name, Output& out) {
   out.Show("");
-  out.Show(t.fileWord + name + t.notFound);
-  out.Show(hints.searchedFor + platform::HostPath(name));
-  out.Show(platform::Environment("KELVOR_HOME").empty() ? hints.homeIsCurrent
-                                                         : hints.homeFromVariable);
+  for (const std::string& line : ConfigNotFoundLines(name)) out.Show(line);
 }
 
 void ReadConfig(const std::string& name, RunState& run, Settings& settings, Output& out) {

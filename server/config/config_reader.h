@@ -2,6 +2,7 @@
 // The server's configuration reader: kelvor.cfg (or the file named with -C)
 // into Settings, with its reports, list limits and the DEBUG.RES file.
 #include <string>
+#include <vector>
 
 #include "server/context/settings.h"
 #include "server/context/output.h"
@@ -26,5 +27,7 @@ void ReadConfig(const std::string& name, RunState& run, Settings& settings, Outp
 // then the host path it was looked for under and how the home was chosen
 // (KELVOR_HOME or the current directory).
 void ShowConfigNotFound(const std::string& name, Output& out);
+// The lines ShowConfigNotFound shows after its empty one.
+std::vector<std::string> ConfigNotFoundLines(const std::string& name);
 
 }  // namespace server

@@ -113,6 +113,7 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     }
   }
 
+  if (!FileExists(run.configName)) LogMissingConfiguration(run, run.configName);
   {
     RegionGuard region(run, 900);
     ReadConfig(run.configName, run, settings, out);

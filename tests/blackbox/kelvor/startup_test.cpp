@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -211,6 +212,17 @@ TEST(ServerStartupTest, MissingConfigurationEndsWithZero) {
                                   "\nДомашний каталог задан переменной KELVOR_HOME\n"))
       << r.out;
   EXPECT_FALSE(h.home().Exists("kv.log"));
+  // A home whose kv.log is there (its kelvor.cfg renamed by mistake) gets the
+  // same lines in its log; without a log none is made.
+  h.home().Write("kv.log", "");
+  const auto logged = h.Run({});
+  EXPECT_EQ(logged.exitCode, 0);
+  const std::string log = h.Log();
+  EXPECT_TRUE(log.starts_with(std::string(79, '=') + "\r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Файл kelvor.cfg не найден \r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Искали файл " + h.Dir("kelvor.cfg") + "\r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Домашний каталог задан переменной KELVOR_HOME\r\n")) << log;
+  std::filesystem::remove(h.home() / "kv.log");
   // Without KELVOR_HOME the home is the current directory, and it says so.
   const auto here = blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, h.home().path());
   EXPECT_EQ(here.exitCode, 0);
