@@ -108,8 +108,11 @@ else
   env -i PATH=/usr/bin:/bin HOME="$work" sh -c "$cron_command"
   rc=$?
   [ "$rc" -eq 0 ] || fail "the cron line ended with $rc: $(cat "$spool/log/after-toss.log" 2>/dev/null)"
-  grep -q "kelvor: nothing sent today" "$spool/log/after-toss.log" 2>/dev/null ||
+  # The test request's file counts in the day's traffic: "replies sent today".
+  grep -Eq "^kelvor: (nothing|replies) sent today$" "$spool/log/after-toss.log" 2>/dev/null ||
     fail "after-toss.sh did not run kelvor: $(cat "$spool/log/after-toss.log" 2>/dev/null)"
+  iconv -f CP866 -t UTF-8 "$spool/kelvor/kv.log" | tail -n 1 | grep -q "Orm Kelvor завершил работу успешно" ||
+    fail "the netmail scan of after-toss.sh did not end normally"
 fi
 
 # The systemd units as copied: the service runs the installed after-toss.sh.
