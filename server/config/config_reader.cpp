@@ -2,9 +2,9 @@
 
 #include "common/config_line.h"
 #include "common/number_format.h"
-#include "platform/dos_path.h"
-#include "platform/keyboard.h"
-#include "platform/system_info.h"
+#include "platform/files/dos_path.h"
+#include "platform/console/keyboard.h"
+#include "platform/system/system_info.h"
 #include "server/config/config_keys.h"
 #include "server/config/config_texts.h"
 #include "server/config/debug_file.h"

@@ -1,7 +1,7 @@
 #include "server/context/log_open_failure.h"
 
-#include "platform/dos_path.h"
-#include "platform/file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
 #include "server/texts/hint_texts.h"
 
 namespace server {

@@ -4,7 +4,7 @@
 // for writing at all.
 #include <string>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace server {
 

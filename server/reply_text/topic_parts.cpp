@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/directory_search.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 
 namespace server {
 

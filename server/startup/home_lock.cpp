@@ -1,7 +1,7 @@
 #include "server/startup/home_lock.h"
 
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/program_end.h"
 #include "server/texts/hint_texts.h"
 #include "server/texts/texts.h"

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "common/date_time_format.h"
-#include "platform/codepage.h"
-#include "platform/directory_search.h"
-#include "platform/file.h"
-#include "platform/keyboard.h"
-#include "platform/runtime_error.h"
+#include "platform/text/codepage.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/runtime_error.h"
 #include "server/startup/environment_report.h"
 #include "server/context/log_open_failure.h"
 #include "server/config/config_reader.h"

@@ -1,8 +1,8 @@
 // kelvor: the netmail file and FAQ server.
 #include <string>
 
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "platform/text/codepage.h"
+#include "platform/console/console.h"
 #include "server/freq/freq_run.h"
 #include "server/startup/option_check.h"
 #include "server/startup/server_run.h"

@@ -1,7 +1,7 @@
 #include "server/startup/option_check.h"
 
 #include "common/text.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "server/texts/hint_texts.h"
 
 namespace server {

@@ -1,7 +1,7 @@
 // kelconf: the full-screen setup program of Kelvor.
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include "setup/context/language_file.h"
 #include "setup/context/setup_config.h"

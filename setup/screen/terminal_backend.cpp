@@ -1,6 +1,6 @@
 #include "setup/screen/terminal_backend.h"
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace setup {
 
