@@ -16,6 +16,14 @@ def group_of(name):
     return name.split(".", 1)[0] if "." in name else name
 
 
+def skipped_on_purpose(case):
+    # A test that says it cannot run here (GTEST_SKIP, ctest's SKIP_ rules);
+    # one that did not run for another reason (no executable) failed.
+    skipped = case.find("skipped")
+    return (case.get("status") == "notrun" and skipped is not None
+            and skipped.get("message", "").startswith("SKIP_"))
+
+
 def main(path):
     cases = ET.parse(path).getroot().iter("testcase")
     groups = OrderedDict()
@@ -23,10 +31,11 @@ def main(path):
     for case in cases:
         name = case.get("name", "?")
         status = case.get("status", "run")
-        broken = status != "run" or case.find("failure") is not None
-        entry = groups.setdefault(group_of(name), {"passed": 0, "failed": 0, "time": 0.0})
+        entry = groups.setdefault(group_of(name), {"passed": 0, "failed": 0, "skipped": 0, "time": 0.0})
         entry["time"] += float(case.get("time", "0") or 0)
-        if broken:
+        if skipped_on_purpose(case):
+            entry["skipped"] += 1
+        elif status != "run" or case.find("failure") is not None:
             entry["failed"] += 1
             failed.append(case)
         else:
@@ -34,7 +43,9 @@ def main(path):
     width = max((len(g) for g in groups), default=0)
     for group, entry in groups.items():
         state = "FAIL" if entry["failed"] else "ok  "
-        counts = f"{entry['passed']} passed" + (f", {entry['failed']} failed" if entry["failed"] else "")
+        counts = (f"{entry['passed']} passed"
+                  + (f", {entry['skipped']} skipped" if entry["skipped"] else "")
+                  + (f", {entry['failed']} failed" if entry["failed"] else ""))
         print(f"{state} {group.ljust(width)}  {counts}  {entry['time']:.1f} s")
     for case in failed:
         failure = case.find("failure")
@@ -44,9 +55,11 @@ def main(path):
         out = case.find("system-out")
         if out is not None and out.text:
             print(out.text.rstrip())
-    total = sum(e["passed"] + e["failed"] for e in groups.values())
+    total = sum(e["passed"] + e["failed"] + e["skipped"] for e in groups.values())
+    skipped = sum(e["skipped"] for e in groups.values())
     print()
-    print(f"{total - len(failed)} of {total} tests passed" + (f", {len(failed)} failed" if failed else ""))
+    print(f"{total - len(failed) - skipped} of {total} tests passed"
+          + (f", {skipped} skipped" if skipped else "") + (f", {len(failed)} failed" if failed else ""))
     return 1 if failed or total == 0 else 0
 
 
