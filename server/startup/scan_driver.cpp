@@ -147,14 +147,16 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
       RegionGuard region(run, 400);
       netmail.CommitAnswers();
     }
-    // The parts of the topics cut in this run are in their replies now.
-    DeleteTopicParts(settings.TempPath);
     if (ManyAnswered(netmail.AnsweredSeen(), netmail.NewSeen())) {
       out.ShowAndLog(t.manyAnsweredHead +
                      common::NumberText(static_cast<long long>(netmail.AnsweredSeen())) +
                      t.manyAnsweredTail);
     }
   }
+
+  // The parts of the topics cut in this run are in their replies now; parts
+  // a run cut short left behind go as well.
+  DeleteTopicParts(settings.TempPath);
 
   run.region = 70;
   if (run.sizeallmsg == 0 && !run.show) out.Show(std::string(40, '-'));

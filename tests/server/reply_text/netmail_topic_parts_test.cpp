@@ -71,7 +71,8 @@ TEST(DeleteTopicParts, OnlyNumberedPartsGo) {
   }
   for (const char* kept : {"tmp/topic.txt", "tmp/topic.", "tmp/notes"}) {
     EXPECT_TRUE(dir.Exists(kept)) << kept;
-  }
+  }  // A temporary directory that is not there holds no parts: nothing to do.
+  EXPECT_NO_THROW(server::DeleteTopicParts(dir.Path("nowhere")));
 }
 
 // Parts of an earlier, longer topic are written over and cut to the new
