@@ -25,6 +25,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Stopped from outside (ctest's timeout, ^C): binkd and the folder go too.
+trap 'exit 1' TERM INT
 prefix="$work/prefix"
 spool="$work/spool"
 etc="$work/etc"
