@@ -240,9 +240,12 @@ FREQ_CFG = """\
 ; --- Magic names ------------------------------------------------------
 ; Magic NAME PATH [PATH...]: a name that stands for files anywhere.
 ; A path whose last part holds * or ? sends the newest matching file.
-Magic KVTOOLS K:\HOME\FILES\SOFT\KVTOOLS.ZIP
-Magic LATEST K:\HOME\FILES\DOCS\*.TXT
-Magic ABOUT K:\HOME\FILES\SOFT\README.TXT K:\HOME\FILES\DOCS\REQUEST.TXT
+; A path without a drive and root lies in the home (as the directories of
+; kelvor.cfg do); a DOS path such as K:\\NODELIST\\NODELIST.* needs its
+; drive (KELVOR_DRIVE_K). A path that gives no file is logged at start.
+Magic KVTOOLS files\\soft\\kvtools.zip
+Magic LATEST files\\docs\\*.txt
+Magic ABOUT files\\soft\\readme.txt files\\docs\\request.txt
 ; FILES is built in: the list of every file offered, with descriptions.
 
 ; --- Passwords ----------------------------------------------------------
@@ -566,7 +569,8 @@ def main(language="ru"):
     tools_zip()
     for n, (to, subject, body) in enumerate(texts["REQUESTS"], 1):
         msg(texts["SENDER_NAME"], to, subject, body, n, 0x1a2b3c00 + n)
-    # Directories the server writes into; git keeps them through these files.
+    # Directories the server writes into; git keeps them through these files,
+    # which the installation and the demo leave out of the homes they make.
     for d in (("netmail", "out"), ("netmail", "queue"), ("temp",)):
         write(os.path.join(*d, ".keep"), b"")
 

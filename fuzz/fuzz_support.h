@@ -5,9 +5,12 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console/console.h"
 #include "platform/files/dos_path.h"
@@ -17,12 +20,28 @@
 
 namespace fuzz {
 
-// The host directory the target works in; created on first use and made the
-// current directory of the platform layer.
+// The directory made by WorkDirectory, removed when the process ends.
+inline std::string& MadeWorkDirectory() {
+  static std::string dir;
+  return dir;
+}
+
+inline void RemoveWorkDirectory() {
+  std::error_code ignored;
+  if (!MadeWorkDirectory().empty()) std::filesystem::remove_all(MadeWorkDirectory(), ignored);
+}
+
+// The host directory the target works in (under TMPDIR, else /tmp); created
+// on first use, made the current directory of the platform layer, and
+// removed again when the process ends normally (libFuzzer ends with exit()).
 inline const std::string& WorkDirectory() {
   static const std::string dir = [] {
-    std::string pattern = "/tmp/kelvor-fuzz-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/kelvor-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    MadeWorkDirectory() = pattern;
+    std::atexit(RemoveWorkDirectory);
     // The layer's own current directory: the process keeps its own, where
     // libFuzzer writes what it finds.
     const std::string dos = platform::DosForm(pattern);

@@ -24,11 +24,15 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DKELVOR_FUZZ=ON -DKELVOR_TESTS=OFF 
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
 mkdir -p "$work/findings"
+# The targets make their working directories under TMPDIR: one of this run's
+# own, removed at the end whatever happens, so nothing is left in /tmp.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
   log="$work/$t.log"
-  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if TMPDIR="$scratch" "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/findings/$t-" -print_final_stats=1 \
       "$work/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Kelvor and runs the server once on a copy of the example home
+# Builds the server and runs it once on a copy of the example home
 # (examples/home) in a fresh temporary directory, then shows what it did:
 # the exit code, the log and the reply messages it wrote.
 #
@@ -11,12 +11,18 @@ cd "$(dirname "$0")/.."
 repo=$(pwd)
 BUILD_DIR=${BUILD_DIR:-build}
 
-scripts/install-deps.sh
-BUILD_DIR="$BUILD_DIR" scripts/build.sh
+scripts/install-deps.sh demo
+# Only the server: the demo runs nothing else (scripts/test.sh builds the rest).
+echo "=== Building the server ($BUILD_DIR/kelvor): on a fresh machine this takes a few minutes"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target kelvor
+kelvor=$(cd "$BUILD_DIR" && pwd)/kelvor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvor-demo.XXXXXX")
 cp -r examples/home "$work/home"
 home="$work/home"
+# The .keep files only keep empty directories in git; a home has none.
+find "$home" -name .keep -type f -delete
 # Every directory the example configuration names (the copy has them all;
 # a home made by hand needs them too).
 mkdir -p "$home/netmail/in" "$home/netmail/out" "$home/netmail/queue" "$home/temp" \
@@ -28,7 +34,7 @@ echo "=== Requests waiting in netmail/in:"
 python3 "$repo/examples/show_messages.py" "$home"/netmail/in/*.msg | grep -E '^(File|From|To|Subject):' || true
 echo
 set +e
-KELVOR_HOME="$home" "$repo/$BUILD_DIR/kelvor" </dev/null
+KELVOR_HOME="$home" "$kelvor" </dev/null
 code=$?
 set -e
 
@@ -60,6 +66,6 @@ for f in kelvor.que kelvor.sta debug.res; do
     iconv -f CP866 -t UTF-8 "$home/$f" | tr -d '\r'
   fi
 done
-ls "$home/temp" | grep -v '^\.keep$' | sed 's/^/--- temp\//' || true
+ls "$home/temp" | sed 's/^/--- temp\//' || true
 echo
 echo "The demo home stays in $work for a closer look."

@@ -4,9 +4,13 @@
 #   1. crashmail tosses what binkd received into the netmail directory,
 #   2. kelvor answers the requests found there,
 #   3. crashmail packs the replies (and the files they attach) for binkd.
-# FIDO names another root directory; kelvor and crashmail are taken from PATH.
+# FIDO names another root directory. crashmail is taken from PATH; kelvor is
+# the one KELVOR names: the installed copy of this script names the kelvor
+# installed with it (cron's PATH holds no /usr/local/bin), this one takes it
+# from PATH.
 # Exit code: 0 when every step worked, 1 otherwise.
 FIDO=${FIDO:-/srv/fido}
+KELVOR=${KELVOR:-kelvor}
 
 # Every directory that crashmail.prefs, binkd.cfg and kelvor.cfg of this
 # folder name must exist; existing ones are left as they are.
@@ -16,7 +20,7 @@ mkdir -p "$FIDO/inbound/insecure" "$FIDO/inbound/partial" "$FIDO/outbound" \
 
 crashmail SETTINGS "$FIDO/crashmail.prefs" TOSS || exit 1
 
-KELVOR_HOME="$FIDO/kelvor" kelvor /NOCHECK
+KELVOR_HOME="$FIDO/kelvor" "$KELVOR" /NOCHECK
 rc=$?
 case $rc in
   0) echo "kelvor: nothing sent today" ;;

@@ -97,4 +97,10 @@ void Console::PrintOutside(std::string_view cp866) { Put(cp866, true); }
 
 void Console::Flush() { std::fflush(out_); }
 
+void PrintErrorLine(std::string_view cp866) {
+  const std::string line = Cp866ToUtf8(cp866) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace platform

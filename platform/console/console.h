@@ -53,4 +53,8 @@ class Console {
   int windowBottom_ = 25;
 };
 
+// One line on standard error, in UTF-8: what a program that calls the
+// server (a mailer, cron) keeps in its own log when the server cannot work.
+void PrintErrorLine(std::string_view cp866);
+
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include "platform/files/directory_stamp.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/runtime_error.h"
+#include "server/texts/hint_texts.h"
+#include "common/text.h"
 
 namespace server {
 
@@ -81,6 +83,22 @@ std::vector<FoundFile> MagicFiles(const MagicName& magic) {
     if (found) files.push_back(std::move(*found));
   }
   return files;
+}
+
+void ReportMissingMagicTargets(const FreqConfig& freq, Output& out) {
+  const texts::HintTextTable& t = texts::HintTexts();
+  for (const MagicName& magic : freq.magic) {
+    for (const std::string& path : magic.paths) {
+      if (!MagicFiles(MagicName{magic.name, {path}}).empty()) continue;
+      const std::string head = t.magicHead + common::UpperAscii(magic.name);
+      try {
+        out.ShowAndLog(head + t.magicNoFile + platform::HostPath(path));
+      } catch (const platform::RuntimeError&) {
+        const std::string letter = common::UpperAscii(path.substr(0, 1));
+        out.ShowAndLog(head + t.magicNoDrive + path + t.magicDriveVariable + letter + ")");
+      }
+    }
+  }
 }
 
 const std::string* ProtectingPassword(const FreqConfig& freq, const Settings& settings,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/config/freq_config.h"
+#include "server/context/output.h"
 #include "server/context/settings.h"
 #include "server/areas/file_search.h"
 
@@ -18,6 +19,12 @@ namespace server {
 // file that matches it (the latest of a series, such as a nodelist). Paths
 // that give no file are left out.
 std::vector<FoundFile> MagicFiles(const MagicName& magic);
+
+// Shows and logs, once, every path of a magic name that gives no file: a
+// file or a match that is not there, or a drive without its KELVOR_DRIVE_X.
+// The line names the magic name and the path tried (the host path when the
+// drive is known).
+void ReportMissingMagicTargets(const FreqConfig& freq, Output& out);
 
 // The password that protects `name` found in file-table entry `entry` (0 for
 // a magic name): the name's own, else that of its area; null when none.

@@ -2,13 +2,16 @@
 
 #include "common/config_line.h"
 #include "common/number_format.h"
+#include "platform/files/dos_path.h"
 #include "platform/console/keyboard.h"
+#include "platform/system/system_info.h"
 #include "server/config/config_keys.h"
 #include "server/config/config_texts.h"
 #include "server/config/debug_file.h"
 #include "server/config/text_file_lines.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
+#include "server/texts/hint_texts.h"
 
 namespace server {
 
@@ -98,12 +101,24 @@ class LineReader {
 
 }  // namespace
 
+std::vector<std::string> ConfigNotFoundLines(const std::string& name) {
+  const auto& t = config_texts::Get();
+  const texts::HintTextTable& hints = texts::HintTexts();
+  return {t.fileWord + name + t.notFound, hints.searchedFor + platform::HostPath(name),
+          platform::Environment("KELVOR_HOME").empty() ? hints.homeIsCurrent
+                                                        : hints.homeFromVariable};
+}
+
+void ShowConfigNotFound(const std::string& name, Output& out) {
+  out.Show("");
+  for (const std::string& line : ConfigNotFoundLines(name)) out.Show(line);
+}
+
 void ReadConfig(const std::string& name, RunState& run, Settings& settings, Output& out) {
   RegionGuard region(run, kReadConfigRegion);
   const auto& t = config_texts::Get();
   if (!FileExists(name)) {
-    out.Show("");
-    out.Show(t.fileWord + name + t.notFound);
+    ShowConfigNotFound(name, out);
     throw ProgramEnd(kExitNormal);
   }
   TextFileLines file(name);

@@ -71,8 +71,9 @@ void CompleteDirectories(const RunState& run, Settings& settings) {
   for (PathEntry& entry : settings.TopicPath) CompleteDirectory(run, entry.directory);
 }
 
-// The directories of freq.cfg's AreaPassword lines are completed as those of
-// kelvor.cfg, so a line names an area however the sysop writes it.
+// The directories of freq.cfg's AreaPassword lines and the paths of its
+// magic names are completed as those of kelvor.cfg, so a line names an area
+// or a file however the sysop writes it, and a home works wherever it is put.
 FreqConfig ReadFreqSettings(const RunState& run, const Settings& settings, Output& out) {
   const std::string path = HomeFile(run.PathMain, kFreqConfigName);
   std::vector<FreqConfigProblem> problems;
@@ -82,6 +83,11 @@ FreqConfig ReadFreqSettings(const RunState& run, const Settings& settings, Outpu
     return directory;
   });
   for (const FreqConfigProblem& problem : problems) out.ShowAndLog(FreqProblemLine(path, problem));
+  // The paths of magic names lie in the home when written without a drive
+  // and root, as the directories of kelvor.cfg do.
+  for (MagicName& magic : freq.magic) {
+    for (std::string& target : magic.paths) CompleteDirectory(run, target);
+  }
   return freq;
 }
 

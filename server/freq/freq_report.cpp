@@ -42,6 +42,9 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string FileLine(const FreqFile& file) {
   const texts::FreqTextTable& t = texts::FreqTexts();
+  // A file named twice (in another letter case, by another pattern) goes
+  // once: its second line says so instead of counting it again.
+  if (file.outcome == FreqOutcome::Sent && file.again) return t.itemAgain;
   if (file.outcome == FreqOutcome::Sent) {
     return t.itemSent + " (" + std::to_string(file.length) + t.bytesWord + ")";
   }

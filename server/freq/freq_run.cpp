@@ -7,6 +7,7 @@
 #include "common/number_format.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/dos_path.h"
+#include "platform/console/console.h"
 #include "platform/files/file.h"
 #include "platform/files/runtime_error.h"
 #include "server/config/config_reader.h"
@@ -20,11 +21,14 @@
 #include "server/freq/freq_effects.h"
 #include "server/freq/freq_report.h"
 #include "server/texts/freq_texts.h"
+#include "server/texts/hint_texts.h"
+#include "server/areas/freq_lookup.h"
 #include "server/areas/index_file.h"
 #include "server/freq/request_list.h"
 #include "server/freq/srif.h"
 #include "server/reply_text/template_cache.h"
 #include "server/context/error_trap.h"
+#include "server/context/log_open_failure.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
 #include "server/texts/texts.h"
@@ -57,9 +61,12 @@ void OpenRequestLog(RunState& run, const Settings& settings, Output& out) {
   }
   try {
     platform::File::Open(settings.LogName, platform::File::Mode::Append).Close();
-  } catch (const platform::RuntimeError&) {
+  } catch (const platform::RuntimeError& error) {
     out.Show(Texts().logOpenFailed);
-    throw ProgramEnd(0);
+    const std::string why = LogOpenFailureLine(error, settings.LogName);
+    out.Show(why);
+    platform::PrintErrorLine(texts::HintTexts().freqNoLog + why);
+    throw ProgramEnd(kExitCannotServe);
   }
   run.nf2.OpenAppendOnFlush(kLogChannel, settings.LogName);
 }
@@ -141,6 +148,11 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   }
   run.drvmain = run.PathMain.substr(0, 2);
   EnterDirectory(run.PathMain);
+  if (!FileExists(run.configName)) {
+    ShowConfigNotFound(run.configName, out);
+    platform::PrintErrorLine(texts::HintTexts().freqNoConfig + platform::HostPath(run.configName));
+    throw ProgramEnd(kExitCannotServe);
+  }
   {
     RegionGuard region(run, 900);
     ReadConfig(run.configName, run, settings, out);
@@ -173,6 +185,7 @@ void Answer(std::string_view srifPath, RunState& run, Settings& settings, Output
   if (!listBytes) RefuseRequest(t.requestUnreadable + srif.requestList, srif, *effects, out);
 
   const FreqConfig freq = ReadFreqSettings(run, settings, out);
+  ReportMissingMagicTargets(freq, out);
   const bool serveFiles = settings.ServerMode != 1;
   if (!serveFiles) out.ShowAndLog(t.faqOnly);
   // An AreaPassword line that names no area: the area it was meant for is

@@ -19,6 +19,9 @@ inline constexpr int kExitBadSrif = 3;  // unusable SRIF or request list
 // freq.cfg cannot be trusted to protect what it means to (an AreaPassword
 // line that names no area): a configuration error, nothing served.
 inline constexpr int kExitFreqConfig = 4;
+// The run cannot serve at all (no kelvor.cfg where it looked, no log): the
+// mailer logs the one line the run writes on standard error.
+inline constexpr int kExitCannotServe = 5;
 
 // Runs the request of the SRIF at `srifPath` (a host path, as the mailer
 // gives it) and returns the exit code. Never throws.

@@ -1,9 +1,12 @@
 #include "server/reply_text/topic_parts.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/files/directory_search.h"
 #include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 
 namespace server {
 
@@ -66,6 +69,25 @@ int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64
   }
   topic.Close();
   return parts;
+}
+
+void DeleteTopicParts(std::string_view tempPath) {
+  constexpr std::string_view kPrefix = "topic.";
+  std::vector<std::string> names;
+  try {
+    names = platform::SearchDirectory(InDirectory(tempPath, "topic.*"));
+  } catch (const platform::RuntimeError&) {
+    return;  // no such directory: no parts in it
+  }
+  for (const std::string& name : names) {
+    const std::string_view number = std::string_view(name).substr(kPrefix.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    try {
+      platform::DeleteFile(InDirectory(tempPath, name));
+    } catch (const platform::RuntimeError&) {
+      // written over by the next split
+    }
+  }
 }
 
 }  // namespace server

@@ -20,4 +20,9 @@ std::string TopicPartPath(std::string_view tempPath, int part);
 // memory stays bounded whatever the topic's size.
 int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64_t maxTopicSize);
 
+// Deletes the part files ("topic." and a number) of `tempPath` once their
+// replies are written, so that no part outlives its run. A part that cannot
+// be deleted is left for the next split to write over.
+void DeleteTopicParts(std::string_view tempPath);
+
 }  // namespace server

@@ -3,10 +3,14 @@
 #include <utility>
 
 #include "common/date_time_format.h"
+#include "platform/text/codepage.h"
 #include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "platform/console/keyboard.h"
 #include "platform/files/runtime_error.h"
 #include "server/startup/environment_report.h"
+#include "server/context/log_open_failure.h"
+#include "server/config/config_reader.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
 #include "server/texts/texts.h"
@@ -20,8 +24,9 @@ constexpr int kLogChannel = 2;
 void OpenOrEnd(const std::string& logName, Channel& channel, Output& out) {
   try {
     channel.Open(kLogChannel, logName, platform::File::Mode::Append, true);
-  } catch (const platform::RuntimeError&) {
+  } catch (const platform::RuntimeError& error) {
     out.Show(Texts().logOpenFailed);
+    out.Show(LogOpenFailureLine(error, logName));
     throw ProgramEnd(0);
   }
 }
@@ -95,6 +100,25 @@ std::string OpenLog(const std::string& logName, RunState& run, const Settings& s
   if (settings.Debug == 2) out.LogDirect(t.logDebugOn);
   out.LogDirect(t.logCheckStart);
   return startTime;
+}
+
+void LogMissingConfiguration(const RunState& run, const std::string& configName) {
+  const std::string logName = run.PathMain + "\\kv.log";
+  if (!FileExists(logName)) return;
+  const StartupTexts& t = Texts();
+  const std::string now = common::NowTimeText();
+  std::string block = HeadLine() + "\r\n" + common::TodayText() + "/" + now + t.logStartLine + "\r\n";
+  for (const std::string& line : ConfigNotFoundLines(configName)) {
+    block += now + " ";
+    platform::AppendEscaped(block, line);  // a path holds what the host gave it
+    block += "\r\n";
+  }
+  block += common::TodayText() + "/" + now + t.endAbnormal + "\r\n";
+  try {
+    platform::AppendWhole(logName, block);
+  } catch (const platform::RuntimeError&) {
+    // the screen has said it
+  }
 }
 
 }  // namespace server

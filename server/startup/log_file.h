@@ -2,6 +2,7 @@
 // Opening the log at start-up: the exclusive lock, the rotation past
 // MaxLogSize and the head lines of a run's block.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "server/context/settings.h"
@@ -25,5 +26,11 @@ std::string BackupName(std::string_view logName);
 // and the log goes on growing under its own name.
 std::string OpenLog(const std::string& logName, RunState& run, const Settings& settings,
                     Output& out);
+
+// The configuration `configName` is missing: when the home's default log
+// (kv.log) is there, a block in it says what the screen says (where the
+// configuration was looked for and how the home was chosen). No log is made
+// where there was none: the directory may be no home at all.
+void LogMissingConfiguration(const RunState& run, const std::string& configName);
 
 }  // namespace server

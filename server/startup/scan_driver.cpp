@@ -9,6 +9,7 @@
 #include "server/context/error_trap.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
+#include "server/reply_text/topic_parts.h"
 #include "server/texts/texts.h"
 
 namespace server {
@@ -152,6 +153,10 @@ void ScanNetmail(RunState& run, const Settings& settings, Output& out, Netmail& 
                      t.manyAnsweredTail);
     }
   }
+
+  // The parts of the topics cut in this run are in their replies now; parts
+  // a run cut short left behind go as well.
+  DeleteTopicParts(settings.TempPath);
 
   run.region = 70;
   if (run.sizeallmsg == 0 && !run.show) out.Show(std::string(40, '-'));

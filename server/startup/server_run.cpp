@@ -13,6 +13,7 @@
 #include "server/config/freq_config.h"
 #include "server/config/home_config.h"
 #include "server/config/configured_files.h"
+#include "server/areas/freq_lookup.h"
 #include "server/netmail/netmail.h"
 #include "server/startup/banner.h"
 #include "server/startup/command_line.h"
@@ -24,6 +25,7 @@
 #include "server/context/program_end.h"
 #include "server/startup/scan_driver.h"
 #include "server/startup/screen_layout.h"
+#include "server/texts/hint_texts.h"
 #include "server/texts/texts.h"
 #include "server/startup/work_mode.h"
 
@@ -67,10 +69,12 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     ShowHelp(console);
     throw ProgramEnd(0);
   }
-  // The Linux conventions: the same help text, or the version line, and
-  // nothing else; the screen is not cleared for them.
+  // The Linux conventions: the same help text followed by the program's own
+  // options and environment, or the version line, and nothing else; the
+  // screen is not cleared for them.
   if (command.usage) {
     ShowHelp(console, false);
+    for (const std::string& line : texts::HintTexts().ownOptions) console.PrintLine(line);
     throw ProgramEnd(0);
   }
   if (command.version) {
@@ -109,6 +113,7 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
     }
   }
 
+  if (!FileExists(run.configName)) LogMissingConfiguration(run, run.configName);
   {
     RegionGuard region(run, 900);
     ReadConfig(run.configName, run, settings, out);
@@ -141,6 +146,7 @@ void Run(const CommandLine& command, RunState& run, Settings& settings, Output& 
   // it was meant for unknown: no file is served until it is mended.
   EnterDirectory(run.PathMain);
   const FreqConfig freq = ReadFreqSettings(run, settings, out);
+  ReportMissingMagicTargets(freq, out);
   if (freq.unknownAreas > 0 && run.workmode != "faq") {
     out.ShowAndLog(config_texts::Get().freqUnknownAreaStop);
     EndAbnormally(run, out);

@@ -282,6 +282,7 @@ constexpr TextEntry kFreq[] = {
     {"filesListMade", "File list FILES made anew: "},
     {"reportSubject", "Report of the file request"},
     {"itemSent", "sent"},
+    {"itemAgain", "already sent by the line above"},
     {"itemNotFound", "not found"},
     {"itemRefused", "not sent: "},
     {"itemMatches", "files found: "},
@@ -341,10 +342,37 @@ constexpr TextEntry kConfig[] = {
      "until the line is mended"},
 };
 
+constexpr TextEntry kHint[] = {
+    {"unknownOption", "kelvor: unknown option "},
+    {"srifWithoutFile", "kelvor: --srif needs the name of one SRIF file"},
+    {"helpHint", " (the options: kelvor --help)"},
+    {"searchedFor", "Looked for the file "},
+    {"homeFromVariable", "The home directory is given by KELVOR_HOME"},
+    {"homeIsCurrent", "The home directory is the current directory (KELVOR_HOME not set)"},
+    {"logNoDirectory", "No directory for the log file: "},
+    {"logHeld", "The log file is held by another program: "},
+    {"logNoAccess", "The log file cannot be opened (no access, or not a file): "},
+    {"homeServed", "Another copy of Kelvor is already working in this home directory: "},
+    {"magicHead", "Magic name "},
+    {"magicNoFile", ": no file "},
+    {"magicNoDrive", ": drive not mapped - "},
+    {"magicDriveVariable", " (KELVOR_DRIVE_"},
+    {"freqNoConfig", "kelvor --srif: no configuration file "},
+    {"freqNoLog", "kelvor --srif: "},
+    {"ownOptions.1", "Options and environment on Linux :"},
+    {"ownOptions.3", "  --srif FILE  - a file request through the mailer (binkd: exec \"kelvor --srif *S\" *.req)"},
+    {"ownOptions.4", "  --version    - the version of the program"},
+    {"ownOptions.5", "  --help, -h   - this information"},
+    {"ownOptions.7", "  KELVOR_HOME    - the home directory (kelvor.cfg, templates, log);"},
+    {"ownOptions.8", "                   without it - the current directory"},
+    {"ownOptions.9", "  KELVOR_DRIVE_X - the directory that serves as drive X: (C: without it - the root /)"},
+    {"ownOptions.11", " An unknown option starting with -- and --srif without a file end with exit code 64"},
+};
+
 }  // namespace
 
 const ServerTables& English() {
-  static const ServerTables tables{"en", kStartup, kNetmail, kRequest, kFreq, kConfig};
+  static const ServerTables tables{"en", kStartup, kNetmail, kRequest, kFreq, kConfig, kHint};
   return tables;
 }
 

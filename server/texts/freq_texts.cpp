@@ -63,6 +63,7 @@ FreqTextTable Build() {
   t.filesListMade = Cp("Список файлов FILES составлен заново: ");
   t.reportSubject = Cp("Отчет о запросе файлов");
   t.itemSent = Cp("послан");
+  t.itemAgain = Cp("уже послан по строке выше");
   t.itemNotFound = Cp("не найден");
   t.itemRefused = Cp("не послан: ");
   t.itemMatches = Cp("найдено файлов: ");
@@ -127,6 +128,7 @@ std::vector<common::TextField<FreqTextTable>> FreqTextTableFields(const FreqText
       {"filesListMade", &FreqTextTable::filesListMade},
       {"reportSubject", &FreqTextTable::reportSubject},
       {"itemSent", &FreqTextTable::itemSent},
+      {"itemAgain", &FreqTextTable::itemAgain},
       {"itemNotFound", &FreqTextTable::itemNotFound},
       {"itemRefused", &FreqTextTable::itemRefused},
       {"itemMatches", &FreqTextTable::itemMatches},

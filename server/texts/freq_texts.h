@@ -59,6 +59,7 @@ struct FreqTextTable {
   // The status report.
   std::string reportSubject;    // "Отчет о запросе файлов"
   std::string itemSent;         // "послан"
+  std::string itemAgain;        // "уже послан по строке выше": the same file named again
   std::string itemNotFound;     // "не найден"
   std::string itemRefused;      // "не послан: "
   std::string itemMatches;      // "найдено файлов: "

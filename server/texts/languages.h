@@ -18,6 +18,7 @@ struct ServerTables {
   std::span<const common::TextEntry> request;  // request_texts.h
   std::span<const common::TextEntry> freq;     // freq_texts.h
   std::span<const common::TextEntry> config;   // server/config/config_texts.h
+  std::span<const common::TextEntry> hint;     // hint_texts.h
 };
 
 const ServerTables& English();

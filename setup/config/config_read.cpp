@@ -164,6 +164,13 @@ class Reader {
     ++counter;
   }
 
+  // A file or directory value: a native path (from the root "/") keeps its
+  // letter case, which names another file on Linux; the DOS forms are kept
+  // in lower case, as they always were.
+  static std::string PathValue(const ConfigLine& line) {
+    return line.value.starts_with('/') ? std::string(line.value) : line.valueLower;
+  }
+
   void StorePath(const ConfigLine& line, bool filePath) {
     auto& list = filePath ? config_.FilePath : config_.TopicPath;
     int& counter = filePath ? filePathCounter_ : topicPathCounter_;
@@ -173,7 +180,8 @@ class Reader {
       EndProgram(kExitListOverflow);
     }
     const std::string& value = line.valueLower;
-    std::string directory = value;
+    const std::string written = PathValue(line);  // the directory's letter case
+    std::string directory = written;
     const auto apostrophe = value.find('\'');
     const auto index = static_cast<std::size_t>(counter - 1);
     if (apostrophe != std::string::npos) {
@@ -183,7 +191,7 @@ class Reader {
       if (value.size() >= apostrophe + 2)
         description = value.substr(apostrophe + 1, value.size() - apostrophe - 2);
       if (filePath) config_.FilePathDescription[index] = description;
-      directory = common::TrimRightBlanks(value.substr(0, apostrophe));
+      directory = common::TrimRightBlanks(written.substr(0, apostrophe));
     } else if (filePath) {
       ShowAndDebug("");
       ShowAndDebug(texts::Texts().oldFilePathSyntax);
@@ -226,6 +234,7 @@ class Reader {
     const auto& t = texts::Texts();
     const std::string& k = line.keyLower;
     const std::string& lower = line.valueLower;
+    const std::string path = PathValue(line);
     SetupConfig& c = config_;
     if (k == "address") c.Address = line.value;
     else if (k == "kvname")
@@ -244,15 +253,15 @@ class Reader {
       Flag forgotten = kNo;
       StoreFlag(line, forgotten);
     }
-    else if (k == "kvmsg") c.KvMsg = lower;
-    else if (k == "kvwrong") c.KvWrong = lower;
-    else if (k == "kvhelp") c.KvHelp = lower;
-    else if (k == "kvlist") c.KvList = lower;
-    else if (k == "kvtopic") c.KvTopic = lower;
-    else if (k == "kvqueuemsg") c.KvQueueMsg = lower;
-    else if (k == "faqlist") c.FaqList = lower;
-    else if (k == "filelist") c.FileList = lower;
-    else if (k == "kvindex") c.KvIndex = lower;
+    else if (k == "kvmsg") c.KvMsg = path;
+    else if (k == "kvwrong") c.KvWrong = path;
+    else if (k == "kvhelp") c.KvHelp = path;
+    else if (k == "kvlist") c.KvList = path;
+    else if (k == "kvtopic") c.KvTopic = path;
+    else if (k == "kvqueuemsg") c.KvQueueMsg = path;
+    else if (k == "faqlist") c.FaqList = path;
+    else if (k == "filelist") c.FileList = path;
+    else if (k == "kvindex") c.KvIndex = path;
     else if (k == "insertbbslist") StoreFlag(line, c.InsertBBSList);
     else if (k == "replywrong") StoreFlag(line, c.ReplyWrong);
     else if (k == "usemsgid") StoreFlag(line, c.UseMSGID);
@@ -266,9 +275,9 @@ class Reader {
     else if (k == "answeronetime") StoreFlag(line, c.AnswerOneTime);
     else if (k == "answerqueue") StoreFlag(line, c.AnswerQueue);
     else if (k == "generatestat") StoreFlag(line, c.GenerateStat);
-    else if (k == "statfile") c.StatFile = lower;
+    else if (k == "statfile") c.StatFile = path;
     else if (k == "createlog") StoreFlag(line, c.CreateLog);
-    else if (k == "logname") c.LogName = lower;
+    else if (k == "logname") c.LogName = path;
     else if (k == "loglevel") StoreLogLevel(line);
     else if (k == "maxlogsize") c.MaxLogSize = ToInt32(common::ParseNumberValue(lower));
     else if (k == "debug") StoreDebug(line);
@@ -277,13 +286,13 @@ class Reader {
       StoreFlag(line, c.ExitOnUnknownVar);
       if (auto v = common::ParseYesNo(lower)) exitOnUnknownVar_ = *v;
     }
-    else if (k == "msgpath" || k == "netmailin") c.NetmailIn = common::DirectoryValue(lower);
-    else if (k == "netmailout") c.NetmailOut = common::DirectoryValue(lower);
-    else if (k == "queuenetmail") c.QueueNetmail = common::DirectoryValue(lower);
-    else if (k == "temppath") c.TempPath = common::DirectoryValue(lower);
+    else if (k == "msgpath" || k == "netmailin") c.NetmailIn = common::DirectoryValue(path);
+    else if (k == "netmailout") c.NetmailOut = common::DirectoryValue(path);
+    else if (k == "queuenetmail") c.QueueNetmail = common::DirectoryValue(path);
+    else if (k == "temppath") c.TempPath = common::DirectoryValue(path);
     else if (k == "filepath") StorePath(line, true);
     else if (k == "topicpath") StorePath(line, false);
-    else if (k == "includefilepath") c.IncludeFilePath = lower;
+    else if (k == "includefilepath") c.IncludeFilePath = path;
     else if (k == "servermode") c.ServerMode = lower == "file" ? 2 : lower == "faq" ? 1 : 0;
     else if (k == "nextcfg") {
       // Accepted and forgotten.

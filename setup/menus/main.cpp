@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/text_language.h"
+#include "platform/console/console.h"
 
 #include "setup/context/language_file.h"
 #include "setup/context/setup_config.h"
@@ -12,6 +13,7 @@
 #include "setup/screen/screen.h"
 #include "setup/context/setup_context.h"
 #include "setup/menus/setup_run.h"
+#include "setup/menus/ui_texts.h"
 #include "setup/screen/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
       setup::RunUnderErrorTrap(screen, [&] { setup::RunSetup(ctx, state, commandLine); });
   screen.Refresh();  // what the screen holds at the end is what Finish leaves readable
   backend.Finish();
+  if (backend.InputEndedWithoutTerminal()) platform::PrintErrorLine(setup::texts::NeedsTerminal());
   return exitCode;
 }

@@ -49,12 +49,18 @@ void ShowBanner(Screen& screen, bool withUsage) {
   PrintCentered(screen, texts::UsageLine());
 }
 
+void ShowSwitches(Screen& screen) {
+  screen.PrintLine();
+  for (const std::string& line : texts::SwitchLines()) screen.PrintLine(line);
+}
+
 void RunSetup(SetupContext& ctx, MenuState& state, const SetupCommandLine& commandLine) {
   // --help, -h and --version only print: they need neither the home nor a
   // terminal, so nothing before them may fail.
   if (commandLine.linuxUsage || commandLine.version) {
     ctx.screen.Clear();
     ShowBanner(ctx.screen, commandLine.linuxUsage);
+    if (commandLine.linuxUsage) ShowSwitches(ctx.screen);
     throw ProgramEnd(0);
   }
   EnterHomeDirectory();

@@ -15,6 +15,8 @@ void CaptureCurrentDirectory(SetupContext& ctx);
 
 // The "/?" screen: banner, version, usage line (without it for --version).
 void ShowBanner(Screen& screen, bool withUsage = true);
+// What the switches of the usage line do, below it (--help and -h).
+void ShowSwitches(Screen& screen);
 
 // Start-up in order: --help, -h and --version (end with 0 before anything
 // else), start place, cleared screen, "/?" (ends with 0),

@@ -18,6 +18,20 @@ const std::string& UsageLine() {
   return text;
 }
 
+const std::array<std::string, 3>& SwitchLines() {
+  static const std::array<std::string, 3> lines = {
+      "  -c<cfgfile>  edit <cfgfile> instead of kelvor.cfg",
+      "  -a           alternative colours: light grey on black, for monochrome",
+      "               screens and terminals where the blue desktop is hard to read"};
+  return lines;
+}
+const std::string& NeedsTerminal() {
+  static const std::string text =
+      "kelconf needs a terminal of at least 80 columns and 25 rows: its input is no "
+      "terminal (cron, a pipe) and ended";
+  return text;
+}
+
 const std::string& MainScreenBar() {
   // "F1" stands in columns 73 and 74; the titles where the menu bar puts them.
   static const std::string text = [] {

@@ -12,6 +12,10 @@ namespace setup::texts {
 const std::string& BannerTitle();
 const std::string& BannerVersion();
 const std::string& UsageLine();
+// What the switches of the usage line do (--help and -h print them too).
+const std::array<std::string, 3>& SwitchLines();
+// Standard error, when the keys ran out on an input that is no terminal.
+const std::string& NeedsTerminal();
 
 // Main screen.
 const std::string& MainScreenBar();

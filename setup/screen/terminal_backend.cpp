@@ -1,5 +1,7 @@
 #include "setup/screen/terminal_backend.h"
 
+#include "platform/files/runtime_error.h"
+
 namespace setup {
 
 namespace {
@@ -37,7 +39,14 @@ void TerminalBackend::Show(const ScreenView& view) {
 }
 
 std::string TerminalBackend::ReadKey(bool wait) {
-  return terminal_.ReadKey(wait ? -1 : kPollMilliseconds);
+  try {
+    return terminal_.ReadKey(wait ? -1 : kPollMilliseconds);
+  } catch (const platform::RuntimeError& error) {
+    if (error.number() == platform::err::kInputPastEnd && !terminal_.IsInteractive()) {
+      inputEndedWithoutTerminal_ = true;
+    }
+    throw;
+  }
 }
 
 void TerminalBackend::DiscardPendingKey() { terminal_.DiscardTypedKeys(); }

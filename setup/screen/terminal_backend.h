@@ -16,6 +16,10 @@ class TerminalBackend : public ScreenBackend {
   // that the last words of the program stay readable on the terminal.
   void Finish();
 
+  // Whether the keys ran out on standard input that is no terminal (cron, a
+  // pipe): the program then needs to say that it wants a terminal.
+  bool InputEndedWithoutTerminal() const { return inputEndedWithoutTerminal_; }
+
   void Show(const ScreenView& view) override;
   std::string ReadKey(bool wait) override;
   void DiscardPendingKey() override;
@@ -28,6 +32,7 @@ class TerminalBackend : public ScreenBackend {
   platform::Terminal terminal_;
   platform::TerminalFrame frame_;
   bool finished_ = false;
+  bool inputEndedWithoutTerminal_ = false;
 };
 
 }  // namespace setup

@@ -84,10 +84,19 @@ cmp -s "$build/kelvor_en.lng" "$prefix/share/kelvor/home-en/kelvor.lng" ||
 [ -z "$(find "$prefix/share/kelvor/templates" -type d -name netmail)" ] ||
   fail "the templates directory holds more than the templates"
 
+# The .keep files that keep the example's empty directories in git are no
+# part of a home: none installed, none copied into the netmail directories.
+keeps=$(find "$prefix/share/kelvor/home" "$home" -name .keep 2>/dev/null)
+[ -z "$keeps" ] || fail ".keep files in the installed or copied home: $keeps"
+
 # What the README's server run left in the home.
 replies=$(find "$home/netmail/out" -name '*.msg' 2>/dev/null | wc -l)
 [ "$replies" -gt 0 ] || fail "the README's kelvor wrote no replies"
 [ -f "$home/kv.log" ] || fail "the README's kelvor wrote no kv.log into its home"
+# The copied example finds the files of its magic names where it was put.
+if iconv -f CP866 -t UTF-8 "$home/kv.log" 2>/dev/null | grep -q 'Магическое имя'; then
+  fail "the copied example home misses a magic name's file: $(iconv -f CP866 -t UTF-8 "$home/kv.log" | grep 'Магическое имя')"
+fi
 
 # kelconf in a home without kelvor.lng falls back on the installed one and
 # names it on its status line.
@@ -118,6 +127,23 @@ for args in '/?' '--help' '-h'; do
     *"Usage: kelconf"*) ;;
     *) fail "installed kelconf $args shows no usage line: $out" ;;
   esac
+done
+
+# What starts kelvor names the kelvor installed with it, not /usr/local or
+# the PATH: binkd's exec line, after-toss.sh (cron's PATH has no
+# /usr/local/bin), the systemd service, the guide and kelvor(1).
+doc="$prefix/share/doc/kelvor"
+grep -q "^exec \"KELVOR_HOME=/srv/fido/kelvor $prefix/bin/kelvor --srif \*S\" \*.req$" "$doc/ftn/binkd.cfg" ||
+  fail "the installed binkd.cfg does not run $prefix/bin/kelvor: $(grep exec "$doc/ftn/binkd.cfg")"
+grep -qx "KELVOR=\${KELVOR:-$prefix/bin/kelvor}" "$doc/ftn/after-toss.sh" ||
+  fail "the installed after-toss.sh does not name $prefix/bin/kelvor"
+grep -qx "ExecStart=$doc/ftn/after-toss.sh" "$doc/ftn/kelvor-after-toss.service" ||
+  fail "the installed service does not run $doc/ftn/after-toss.sh"
+grep -q "$prefix/bin/kelvor \\\\-\\\\-srif" "$prefix/share/man/man1/kelvor.1" ||
+  fail "kelvor.1 does not show the exec line with $prefix/bin/kelvor"
+for f in "$doc/sysop.md" "$doc/README.md" "$doc/ftn/binkd.cfg" "$doc/ftn/after-toss.sh" \
+         "$doc/ftn/kelvor-after-toss.service" "$prefix/share/man/man1/kelvor.1"; do
+  grep -q '/usr/local/bin/kelvor' "$f" && fail "$f still names /usr/local/bin/kelvor"
 done
 
 # The manual pages name the installed files under this prefix.

@@ -68,7 +68,12 @@ TEST_F(ConfigReaderTest, StoresEachKeyInItsForm) {
       {"NetmailIn=C:\\Net", [](auto& c) { return c.NetmailIn; }, "c:\\net"},
       {"NetmailOut=C:\\OUT\\", [](auto& c) { return c.NetmailOut; }, "c:\\out"},
       {"QueueNetmail=C:\\Q\\\\", [](auto& c) { return c.QueueNetmail; }, "c:\\q\\"},
-      {"TempPath=/Tmp/X", [](auto& c) { return c.TempPath; }, "/tmp/x"},
+      // A native path keeps its letter case (it names another file on Linux);
+      // the DOS forms keep their lower-case writing.
+      {"TempPath=/Tmp/X", [](auto& c) { return c.TempPath; }, "/Tmp/X"},
+      {"TempPath=Tmp\\X", [](auto& c) { return c.TempPath; }, "tmp\\x"},
+      {"KvHelp=/Srv/Fido/Help.TPL", [](auto& c) { return c.KvHelp; }, "/Srv/Fido/Help.TPL"},
+      {"LogName=/Var/Log/K.LOG", [](auto& c) { return c.LogName; }, "/Var/Log/K.LOG"},
       {"IncludeFilePath=C:\\List.TXT\\", [](auto& c) { return c.IncludeFilePath; },
        "c:\\list.txt\\"},
       {"Origin=  Station X  ", [](auto& c) { return c.Origin; }, "Station X"},

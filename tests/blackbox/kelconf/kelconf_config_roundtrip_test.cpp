@@ -126,4 +126,54 @@ TEST_F(KelconfRoundTripTest, AnEditInTheSetupReachesTheServer) {
   EXPECT_TRUE(Contains(dump, "OverwriteDebug--1 ")) << dump;
 }
 
+// Saving keeps the letter case of native paths, which names another file on
+// Linux; values in DOS form keep their traditional lower-case writing.
+TEST_F(KelconfRoundTripTest, NativePathsKeepTheirLetterCase) {
+  const std::string h = home_.path().string();
+  home_.Write("Mail/In/x", "");
+  home_.Write("mail/in/x", "");
+  home_.Write("kelvor.cfg",
+              Join({"Address=2:5020/1", "NetmailIn=" + h + "/Mail/In", "NetmailOut=" + h + "/Mail/Out\\",
+                    "TempPath=TMP", "FilePath=" + h + "/Files/Util 'Utilities'",
+                    "FilePath=FILES\\DOCS 'Docs'", "TopicPath=" + h + "/FAQ/OS2 'OS/2'",
+                    "KvMsg=" + h + "/Tpl/KvMsg.tpl", "KvHelp=Help.TPL",
+                    "LogName=" + h + "/Log/Kelvor.Log", "StatFile=C:\\FIDO\\KELVOR.STA"}));
+  const auto saved = Kelconf("\x1by");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out;
+  const std::string written = home_.Read("kelvor.cfg");
+  ASSERT_NE(written, home_.Read("kelvor.bak")) << "kelconf did not write the file";
+  for (const std::string& value :
+       {h + "/Mail/In\r\n", h + "/Mail/Out\r\n", h + "/Files/Util 'utilities'\r\n",
+        h + "/FAQ/OS2\r\n", h + "/Tpl/KvMsg.tpl\r\n", h + "/Log/Kelvor.Log\r\n",
+        std::string("=tmp\r\n"), std::string("=files\\docs 'docs'\r\n"),
+        std::string("=help.tpl\r\n"), std::string("=c:\\fido\\kelvor.sta\r\n")}) {
+    EXPECT_TRUE(Contains(written, value)) << value << "\n" << written;
+  }
+  EXPECT_FALSE(Contains(written, h + "/mail/in")) << written;
+}
+
+// kelconf writes ExitOnUnknownVar as the fourth key, and the sysop's guide
+// says so (it checks only the lines after it).
+TEST_F(KelconfRoundTripTest, ExitOnUnknownVarIsTheFourthKeyAsTheGuideSays) {
+  ASSERT_EQ(Kelconf("\x1by").exitCode, 0);
+  const std::string written = home_.Read("kelvor.cfg");
+  std::vector<std::string> keys;
+  for (std::size_t at = 0; at < written.size() && keys.size() < 4;) {
+    const std::size_t end = written.find("\r\n", at);
+    const std::string line = written.substr(at, end - at);
+    at = end == std::string::npos ? written.size() : end + 2;
+    if (!line.empty() && line[0] != ';') keys.push_back(line.substr(0, line.find('=')));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Debug", "OverWriteDebug", "Loglevel",
+                                            "ExitOnUnknownVar"}));
+  std::string guide;
+  if (std::FILE* f = std::fopen((blackbox::SourceDir() + "/docs/sysop.md").c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) guide.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(Contains(guide, "`Debug`, `OverWriteDebug` and `Loglevel` first, `ExitOnUnknownVar` fourth"))
+      << "docs/sysop.md does not say where kelconf writes ExitOnUnknownVar";
+}
+
 }  // namespace

@@ -78,7 +78,15 @@ TEST_F(KelconfPlainTest, LinuxHelpAndVersionOnlyPrint) {
     for (const char* word : {"--help", "-h"}) {
       const auto r = blackbox::Run(Kelconf(), {word}, home_.path(), env, &empty);
       EXPECT_EQ(r.exitCode, 0) << word << r.out;
-      EXPECT_EQ(r.out, usage.out) << word;
+      // The usage of /?, then what its switches do.
+      EXPECT_EQ(r.out, usage.out +
+                           "\n"
+                           "  -c<cfgfile>  edit <cfgfile> instead of kelvor.cfg\n"
+                           "  -a           alternative colours: light grey on black, for "
+                           "monochrome\n"
+                           "               screens and terminals where the blue desktop is hard "
+                           "to read\n")
+          << word;
     }
     const auto r = blackbox::Run(Kelconf(), {"--version"}, home_.path(), env, &empty);
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -106,6 +114,18 @@ TEST_F(KelconfPlainTest, InputThatEndsReachesTheErrorTrapWithFive) {
   // The screen at the end (the report is written over it from the cursor):
   // the KelConf menu was open.
   EXPECT_TRUE(Contains(r.out, RecordText(lng_, 462))) << r.out;  // its last item
+  // Standard error says why: the input was no terminal.
+  EXPECT_EQ(r.err,
+            "kelconf needs a terminal of at least 80 columns and 25 rows: its input is no "
+            "terminal (cron, a pipe) and ended\n");
+}
+
+// Input that is a terminal's never ends this way; one that the keys reach
+// whole says nothing on standard error.
+TEST_F(KelconfPlainTest, InputThatLastsSaysNothingOfTerminals) {
+  const auto r = Run({}, "\x1bn");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(KelconfPlainTest, KeysOfStandardInputReachTheUsageBox) {

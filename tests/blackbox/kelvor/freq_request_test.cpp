@@ -70,7 +70,7 @@ TEST_F(FreqRequest, AnswersListsReportsAndCounts) {
   home_.Write("freq.cfg", "Magic NODES " + home_.Path("files/nodelist.txt") +
                               "\nPassword secret.zip Open$esame\n");
   Request("NODELIST.TXT\r\nsecret.zip !Open$esame\r\nmissing.zip\r\n../kelvor.cfg\r\n"
-          "nodes\r\nsecret.zip !wrong\r\n");
+          "nodes\r\nsecret.zip !wrong\r\nnodelist.txt\r\n");
   const blackbox::RunResult r = Srif();
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   // The host paths binkd sends, in request order, the letter case on disk.
@@ -97,6 +97,10 @@ TEST_F(FreqRequest, AnswersListsReportsAndCounts) {
   const std::string text = FromCp866(m.body);
   EXPECT_TRUE(Contains(text, "Hello Sysop from Files at 1:234/56 to 1:234/99.5\r")) << text;
   EXPECT_TRUE(Contains(text, " NODELIST.TXT             - послан (300 байт)\r")) << text;
+  // Named again (another letter case, the magic name): listed, sent once.
+  EXPECT_EQ(CountOf(text, "послан (300 байт)"), 1) << text;
+  EXPECT_TRUE(Contains(text, " nodelist.txt             - уже послан по строке выше\r")) << text;
+  EXPECT_TRUE(Contains(text, "   Nodelist.Txt           - уже послан по строке выше\r")) << text;
   EXPECT_TRUE(Contains(text, " missing.zip              - не найден\r")) << text;
   EXPECT_TRUE(Contains(text, " ../kelvor.cfg            - не найден\r")) << text;
   // A wrong password is answered as a name that is not there.

@@ -139,6 +139,7 @@ TEST(NetmailReply, TopicCutIntoParts) {
   ASSERT_EQ(topic.size(), 250u);
   h.Write("topics/faq1", topic);
   for (int k = 1; k <= 5; ++k) h.Write("tmp/topic." + std::to_string(k), "old");
+  h.Write("tmp/notes.txt", "mine");
   h.Put("1.msg", Asking("faq1"));
   h.Run();
 
@@ -154,10 +155,11 @@ TEST(NetmailReply, TopicCutIntoParts) {
               Envelope(ToCp866("Часть " + std::to_string(k) + " из 3") + " of faq1\r" +
                        inserted + "\r"))
         << k;
-    EXPECT_EQ(h.Read("tmp/topic." + std::to_string(k)), part);
   }
-  EXPECT_FALSE(h.Exists("tmp/topic.4"));
-  EXPECT_FALSE(h.Exists("tmp/topic.5"));
+  // The parts are in the replies: none of them, old or new, is left behind;
+  // what else the temporary directory holds stays.
+  for (int k = 1; k <= 5; ++k) EXPECT_FALSE(h.Exists("tmp/topic." + std::to_string(k))) << k;
+  EXPECT_EQ(h.Read("tmp/notes.txt"), "mine");
   EXPECT_EQ(CountOf(h.Read("kelvor.sta"), "Ivan Petrov - 1:234/99"), 3);
   EXPECT_EQ(CountOf(h.Log(), ">> письмо обработано - послан файл: faq1"), 3);
 }

@@ -135,7 +135,9 @@ TEST_F(MagicProtection, ListsShowWhatARequesterMayGet) {
 }
 
 // The example home's freq.cfg shows a password that protects a file: the
-// file by its name and the magic name that points at it both ask for it.
+// file by its name, by a pattern and by the magic name that points at it all
+// ask for it. Its magic names lie in the home: the copy works as it is, with
+// nothing but KELVOR_HOME.
 TEST(ExampleFreqCfg, ThePasswordProtectsTheFile) {
   blackbox::TempHome work;
   fs::copy(fs::path(blackbox::SourceDir()) / "examples" / "home", work / "HOME",
@@ -151,17 +153,50 @@ TEST(ExampleFreqCfg, ThePasswordProtectsTheFile) {
       {"kvtools.zip !tools", tools},
       {"KVTOOLS", ""},
       {"KVTOOLS !tools", tools},
+      {"kv*.*", ""},
+      {"kv*.* !tools", tools},
+      {"ABOUT", "+" + home + "/files/soft/readme.txt\r\n+" + home + "/files/docs/request.txt\r\n"},
+      {"LATEST", "+" + home + "/files/docs/request.txt\r\n"},
   };
   for (const auto& c : cases) {
     work.Write("HOME/mailer/1.req", c.request + "\r\n");
     work.Write("HOME/mailer/1.srf", "AKA 2:5020/2\nRequestList " + home +
                                         "/mailer/1.req\nResponseList " + home + "/mailer/1.rsp\n");
-    // The example writes its magic names on drive K:, whose root holds HOME.
-    const blackbox::RunResult r = blackbox::Run(
-        blackbox::BuildDir() + "/kelvor", {"--srif", home + "/mailer/1.srf"}, home,
-        {{"KELVOR_HOME", home}, {"KELVOR_DRIVE_K", work.path().string()}});
+    const blackbox::RunResult r = blackbox::Run(blackbox::BuildDir() + "/kelvor",
+                                                {"--srif", home + "/mailer/1.srf"}, "/",
+                                                {{"KELVOR_HOME", home}});
     ASSERT_EQ(r.exitCode, 0) << c.request << r.out;
     EXPECT_EQ(work.Read("HOME/mailer/1.rsp"), c.sent) << c.request;
+    EXPECT_FALSE(Contains(r.out, "Магическое имя")) << c.request << r.out;
+  }
+}
+
+// A magic name whose path gives no file (a drive without its variable, a
+// file that is not there) is logged once a run, with the path tried.
+TEST(ExampleFreqCfg, MagicTargetNotFoundIsLoggedOnceARun) {
+  blackbox::TempHome work;
+  fs::copy(fs::path(blackbox::SourceDir()) / "examples" / "home", work / "HOME",
+           fs::copy_options::recursive);
+  const std::string home = (work / "HOME").string();
+  std::string freq = work.Read("HOME/freq.cfg");
+  freq += "Magic NODES Q:\\NODELIST\\NODELIST.*\r\nMagic GONE files\\soft\\gone.zip\r\n";
+  work.Write("HOME/freq.cfg", freq);
+  const blackbox::RunResult r = blackbox::Run(blackbox::BuildDir() + "/kelvor", {"/NOCHECK"}, "/",
+                                              {{"KELVOR_HOME", home}});
+  ASSERT_EQ(r.exitCode, 1) << r.out;
+  const std::string log = blackbox::FromCp866(work.Read("HOME/kv.log"));
+  const std::string lines[] = {
+      "Магическое имя NODES: диск не назначен - Q:\\NODELIST\\NODELIST.* (KELVOR_DRIVE_Q)\r\n",
+      "Магическое имя GONE: нет файла " + home + "/files/soft/gone.zip\r\n",
+  };
+  for (const std::string& line : lines) {
+    const std::size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << line << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line << log;
+  }
+  // The example's own magic names all find their files.
+  for (const char* name : {"KVTOOLS", "LATEST", "ABOUT"}) {
+    EXPECT_FALSE(Contains(log, std::string("Магическое имя ") + name)) << name;
   }
 }
 

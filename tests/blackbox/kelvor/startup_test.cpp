@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,11 +99,19 @@ TEST(ServerStartupTest, LinuxHelpAndVersionTouchNothing) {
   h.home().Write("in/1.msg", std::string(300, 'x'));
   const auto slashHelp = h.Run({"/?"});
   ASSERT_EQ(slashHelp.exitCode, 0);
+  // --help and -h: the text of /? first, then the program's own options and
+  // its environment.
   for (const char* word : {"--help", "-h"}) {
     const auto r = h.Run({word});
     EXPECT_EQ(r.exitCode, 0) << word;
-    EXPECT_EQ(r.out, slashHelp.out) << word;
+    EXPECT_TRUE(r.out.starts_with(slashHelp.out)) << word << r.out;
+    const std::string own = r.out.substr(std::min(r.out.size(), slashHelp.out.size()));
+    for (const char* item : {"--srif ФАЙЛ", "--version", "--help, -h", "KELVOR_HOME",
+                             "KELVOR_DRIVE_X", "кодом 64"}) {
+      EXPECT_TRUE(Contains(own, item)) << word << ": " << item << "\n" << own;
+    }
   }
+  EXPECT_FALSE(Contains(slashHelp.out, "--srif")) << slashHelp.out;
   const auto version = h.Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(version.out.starts_with("The Orm Kelvor version 5.0 Alpha /")) << version.out;
@@ -120,6 +129,61 @@ TEST(ServerStartupTest, LinuxHelpAndVersionTouchNothing) {
   }
   // Only whole words: a configuration name holding -h is a name.
   EXPECT_FALSE(Contains(h.Run({"-Cmy-h.cfg"}).out, "Используемые ключи"));
+}
+
+// A long option the program does not know, or --srif without exactly one
+// file, is a usage error: exit code 64, one line on standard error, and
+// nothing scanned, logged or marked.
+TEST(ServerStartupTest, UsageErrorsTouchNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--sirf", "x.srf"}, "kelvor: неизвестный ключ --sirf (список ключей: kelvor --help)\n"},
+      {{"/NOCHECK", "--verbose"}, "kelvor: неизвестный ключ --verbose (список ключей: kelvor --help)\n"},
+      {{"--srif"}, "kelvor: после --srif нужно имя одного файла SRIF (список ключей: kelvor --help)\n"},
+      {{"--srif", "a.srf", "b.srf"}, "kelvor: после --srif нужно имя одного файла SRIF (список ключей: kelvor --help)\n"},
+      {{"/NOSHOWALL", "--srif", "a.srf"}, "kelvor: после --srif нужно имя одного файла SRIF (список ключей: kelvor --help)\n"},
+  };
+  for (const Case& c : cases) {
+    ServerHome h;
+    h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});
+    const std::string request = ToCp866(std::string(190, '\0') + "request");
+    h.home().Write("in/1.msg", request);
+    const auto r = h.Run(c.args);
+    EXPECT_EQ(r.exitCode, 64) << c.args[0];
+    EXPECT_EQ(r.err, c.line);
+    EXPECT_EQ(r.out, "") << c.args[0];
+    EXPECT_FALSE(h.home().Exists("kv.log")) << c.args[0];
+    EXPECT_FALSE(h.home().Exists("kelvor.idx")) << c.args[0];
+    EXPECT_EQ(h.home().Read("in/1.msg"), request) << c.args[0];
+  }
+  // The traditional switches are no long options: they keep running.
+  ServerHome h;
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});
+  const auto r = h.Run({"/NOCHECK", "/NOSHOWALL", "-Ckelvor.cfg"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(h.home().Exists("kv.log"));
+}
+
+// A request run that cannot serve (binkd started it in a directory that is
+// no home, or the log cannot be had) ends with 5 and one line on standard
+// error, which binkd keeps in its log.
+TEST(ServerStartupTest, RequestRunThatCannotServeSaysWhyOnStandardError) {
+  ServerHome h;
+  const auto noHome = blackbox::Run(blackbox::BuildDir() + "/kelvor", {"--srif", "x.srf"},
+                                    h.home().path());
+  EXPECT_EQ(noHome.exitCode, 5) << noHome.out;
+  EXPECT_EQ(noHome.err, "kelvor --srif: нет файла конфигурации " + h.Dir("kelvor.cfg") + "\n");
+  EXPECT_FALSE(h.home().Exists("kv.log"));
+
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'", "LogName=nodir\\kv.log"});
+  const auto noLog = h.Run({"--srif", "x.srf"});
+  EXPECT_EQ(noLog.exitCode, 5) << noLog.out;
+  EXPECT_EQ(noLog.err,
+            "kelvor --srif: Нет каталога для лог-файла: " + h.Dir("nodir") + "/kv.log\n");
 }
 
 TEST(ServerStartupTest, BadScreenModeEndsWithFive) {
@@ -143,8 +207,29 @@ TEST(ServerStartupTest, MissingConfigurationEndsWithZero) {
   ServerHome h;
   const auto r = h.Run({});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(Contains(r.out, "\n Файл kelvor.cfg не найден \n"));
+  EXPECT_TRUE(Contains(r.out, "\n Файл kelvor.cfg не найден \nИскали файл " +
+                                  h.Dir("kelvor.cfg") +
+                                  "\nДомашний каталог задан переменной KELVOR_HOME\n"))
+      << r.out;
   EXPECT_FALSE(h.home().Exists("kv.log"));
+  // A home whose kv.log is there (its kelvor.cfg renamed by mistake) gets the
+  // same lines in its log; without a log none is made.
+  h.home().Write("kv.log", "");
+  const auto logged = h.Run({});
+  EXPECT_EQ(logged.exitCode, 0);
+  const std::string log = h.Log();
+  EXPECT_TRUE(log.starts_with(std::string(79, '=') + "\r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Файл kelvor.cfg не найден \r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Искали файл " + h.Dir("kelvor.cfg") + "\r\n")) << log;
+  EXPECT_TRUE(Contains(log, " Домашний каталог задан переменной KELVOR_HOME\r\n")) << log;
+  std::filesystem::remove(h.home() / "kv.log");
+  // Without KELVOR_HOME the home is the current directory, and it says so.
+  const auto here = blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, h.home().path());
+  EXPECT_EQ(here.exitCode, 0);
+  EXPECT_TRUE(Contains(here.out, "\nИскали файл " + h.Dir("kelvor.cfg") +
+                                     "\nДомашний каталог - текущий каталог (переменная "
+                                     "KELVOR_HOME не задана)\n"))
+      << here.out;
 }
 
 TEST(ServerStartupTest, OtherConfigurationByCommandLine) {
@@ -194,8 +279,27 @@ TEST(ServerStartupTest, LockedLogEndsWithZeroAndLeavesItAlone) {
   ::close(fd);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(Contains(r.out, "Ошибка в имени лог файла в переменной LogName или он блокрован "
-                              "другой программой\n"));
+                              "другой программой\nЛог-файл занят другой программой: " +
+                                  h.Dir("kv.log") + "\n"))
+      << r.out;
   EXPECT_EQ(h.home().Read("kv.log"), "held\r\n");
+}
+
+// A second copy in a home another copy serves says so, naming the home.
+TEST(ServerStartupTest, HomeServedByAnotherCopyEndsWithZero) {
+  ServerHome h;
+  h.Config({"FilePath=" + h.Dir("files") + " 'Files'"});
+  const int fd = ::open(h.home().path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const auto r = h.Run({});
+  ::close(fd);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(Contains(r.out, "\nВ этом домашнем каталоге уже работает другая копия Kelvor: " +
+                                  h.home().path().string() + "\n"))
+      << r.out;
+  EXPECT_FALSE(Contains(r.out, "Лог-файл занят")) << r.out;
+  EXPECT_FALSE(h.home().Exists("kv.log"));
 }
 
 TEST(ServerStartupTest, LogInMissingDirectoryEndsWithZero) {
@@ -204,6 +308,8 @@ TEST(ServerStartupTest, LogInMissingDirectoryEndsWithZero) {
   const auto r = h.Run({});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(Contains(r.out, "Ошибка в имени лог файла"));
+  EXPECT_TRUE(Contains(r.out, "\nНет каталога для лог-файла: " + h.Dir("nodir") + "/kv.log\n"))
+      << r.out;
 }
 
 TEST(ServerStartupTest, MissingNetmailDirectoryEndsWithFive) {

@@ -163,8 +163,18 @@ TEST_F(ConfigReader, TablesAreFilledAfreshFromTheirFirstEntry) {
 }
 
 TEST_F(ConfigReader, MissingFileEndsTheRunWithItsLines) {
+  const char* home = std::getenv("KELVOR_HOME");
+  const std::string saved = home != nullptr ? home : "";
+  ::unsetenv("KELVOR_HOME");
   EXPECT_EQ(Ends([&] { server::ReadConfig("NOTHERE.CFG", run_, settings_, *out_); }), 0);
-  EXPECT_EQ(Screen(), "\n Файл NOTHERE.CFG не найден \n");
+  if (home != nullptr) ::setenv("KELVOR_HOME", saved.c_str(), 1);
+  // The traditional line, then where it was looked for and how the home was
+  // chosen (here without KELVOR_HOME, in the test's directory).
+  const std::string screen = Screen();
+  EXPECT_TRUE(screen.starts_with("\n Файл NOTHERE.CFG не найден \nИскали файл /")) << screen;
+  EXPECT_TRUE(screen.ends_with("/NOTHERE.CFG\nДомашний каталог - текущий каталог (переменная "
+                               "KELVOR_HOME не задана)\n"))
+      << screen;
   EXPECT_EQ(ReadFile("nf1.txt"), "");
 }
 

@@ -57,6 +57,24 @@ TEST(SplitTopic, OldPartsAreRemoved) {
   EXPECT_EQ(dir.Read("tmp/topic.2"), Pattern(150).substr(100));
 }
 
+// Once the replies hold them, the parts go; other files of the temporary
+// directory stay, also those that only begin like a part.
+TEST(DeleteTopicParts, OnlyNumberedPartsGo) {
+  reply_test::TempDir dir;
+  for (const char* name : {"tmp/topic.1", "tmp/topic.12", "tmp/TOPIC.3", "tmp/topic.txt",
+                           "tmp/topic.", "tmp/notes"}) {
+    dir.Write(name, "x");
+  }
+  server::DeleteTopicParts(dir.Path("tmp"));
+  for (const char* gone : {"tmp/topic.1", "tmp/topic.12", "tmp/TOPIC.3"}) {
+    EXPECT_FALSE(dir.Exists(gone)) << gone;
+  }
+  for (const char* kept : {"tmp/topic.txt", "tmp/topic.", "tmp/notes"}) {
+    EXPECT_TRUE(dir.Exists(kept)) << kept;
+  }  // A temporary directory that is not there holds no parts: nothing to do.
+  EXPECT_NO_THROW(server::DeleteTopicParts(dir.Path("nowhere")));
+}
+
 // Parts of an earlier, longer topic are written over and cut to the new
 // length; a part in another letter case is an old file like any other.
 TEST(SplitTopic, LongerOldPartsAreCut) {

@@ -174,9 +174,11 @@ TEST_F(OpenLogTest, MissingDirectoryEndsWithCodeZero) {
   } catch (const server::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode(), 0);
   }
+  // The traditional line, then which of the two it was and where.
   EXPECT_EQ(r.screen.Text(),
             "Ошибка в имени лог файла в переменной LogName или он блокрован другой "
-            "программой\n");
+            "программой\nНет каталога для лог-файла: " +
+                (dir.path() / "nodir" / "kv.log").string() + "\n");
 }
 
 TEST_F(OpenLogTest, LockedLogEndsWithCodeZeroAndStaysUntouched) {
@@ -193,7 +195,9 @@ TEST_F(OpenLogTest, LockedLogEndsWithCodeZeroAndStaysUntouched) {
   ::close(fd);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dir.Read("kv.log"), "held\r\n");
-  EXPECT_TRUE(Contains(r.screen.Text(), "блокрован другой программой"));
+  EXPECT_TRUE(Contains(r.screen.Text(), "блокрован другой программой\nЛог-файл занят другой "
+                                        "программой: " + (dir.path() / "kv.log").string() + "\n"))
+      << r.screen.Text();
 }
 
 TEST_F(OpenLogTest, TheOpenLogHoldsTheLockForTheRun) {

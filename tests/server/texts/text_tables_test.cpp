@@ -9,6 +9,7 @@
 #include "common/text_language.h"
 #include "server/config/config_texts.h"
 #include "server/texts/freq_texts.h"
+#include "server/texts/hint_texts.h"
 #include "server/texts/request_texts.h"
 #include "server/texts/road_texts.h"
 #include "server/texts/texts.h"
@@ -29,8 +30,9 @@ TEST(ServerTextTablesTest, EveryGroupIsWholeInEveryLanguage) {
   ExpectWhole(server::StartupTextSet(), "startup", 100);
   ExpectWhole(server::texts::NetmailTextSet(), "netmail", 65);
   ExpectWhole(server::texts::RequestTextSet(), "request", 13);
-  ExpectWhole(server::texts::FreqTextSet(), "freq", 57);
+  ExpectWhole(server::texts::FreqTextSet(), "freq", 58);
   ExpectWhole(server::config_texts::ConfigTextSet(), "config", 44);
+  ExpectWhole(server::texts::HintTextSet(), "hint", 20);
 }
 
 TEST(ServerTextTablesTest, TheDefaultLanguageKeepsTheRussianTexts) {
