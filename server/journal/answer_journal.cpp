@@ -120,11 +120,11 @@ bool Droppable(const JournalStep& step) { return step.kind == Kind::Replace; }
 // Steps 3 to 5 of a commit: the replies renamed, the books written and the
 // requests marked, all written out to the disk. A mark may reach the disk
 // before its reply's rename: the block, on the disk since step 2, finishes
-// the rename after a power cut. Returns the numbers the replies got; when
-// `again` (the block of an interrupted commit), the paths of the dropped
-// steps are added to `dropped`.
-std::vector<long long> Apply(const std::vector<JournalStep>& steps, bool again,
-                             std::vector<std::string>* dropped) {
+// the rename after a power cut. Returns the numbers the replies got. Given
+// `dropped` (the block of an interrupted commit done again), a droppable step
+// that fails is left out and its path added there.
+std::vector<long long> Apply(const std::vector<JournalStep>& steps,
+                             std::vector<std::string>* dropped = nullptr) {
   std::vector<long long> numbers;
   PublishTargets targets;
   for (const JournalStep& step : steps) {
@@ -137,7 +137,7 @@ std::vector<long long> Apply(const std::vector<JournalStep>& steps, bool again,
         try {
           platform::ReplaceHostFile(step.path, step.bytes);
         } catch (const platform::RuntimeError&) {
-          if (!again || !Droppable(step) || dropped == nullptr) throw;
+          if (dropped == nullptr || !Droppable(step)) throw;
           dropped->push_back(step.path);
         }
         break;
@@ -209,7 +209,7 @@ void AnswerJournal::Recover(platform::File& journal) {
   const bool forward = block && (block->synced || AllStaged(*block));
   if (forward) {
     std::vector<std::string> dropped;
-    Apply(block->steps, true, &dropped);
+    Apply(block->steps, &dropped);
     for (const std::string& path : dropped) out_.ShowAndLog(t.journalStepDropped + path);
     out_.ShowAndLog(t.journalFinished + common::NumberText(static_cast<long long>(PublishCount(*block))));
   }
@@ -306,7 +306,7 @@ std::vector<long long> AnswerJournal::Commit(const std::vector<JournalStep>& ste
   if (!stagingDir_.empty()) staged.push_back(stagingDir_);
   platform::SyncFileSystems(staged);
   MarkSynced(journal);
-  std::vector<long long> numbers = Apply(steps, false, nullptr);
+  std::vector<long long> numbers = Apply(steps);
   // Only now, with everything the block does on the disk, may it go.
   journal.Seek(0);
   journal.Truncate();
