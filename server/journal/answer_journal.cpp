@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "common/number_format.h"
 #include "platform/directory_search.h"
@@ -89,10 +90,17 @@ void Remove(const JournalStep& step) {
   if (step.request) step.request->Close();
 }
 
-// The directory a host path names its file in.
-std::string DirectoryOf(const std::string& host) {
+// The directory a host path names its file in (with its last "/").
+std::string_view DirectoryOf(const std::string& host) {
   const std::string::size_type slash = host.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : host.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string_view(".")
+                                    : std::string_view(host).substr(0, slash + 1);
+}
+
+// Adds `place` unless it is the last one added: a group's replies go into
+// one directory and its requests lie in another, one after the other.
+void AddPlace(std::vector<std::string>& places, std::string_view place) {
+  if (places.empty() || places.back() != place) places.emplace_back(place);
 }
 
 // Where the published replies, the written books and the marked requests
@@ -103,9 +111,9 @@ std::string DirectoryOf(const std::string& host) {
 std::vector<std::string> WrittenPlaces(const std::vector<JournalStep>& steps) {
   std::vector<std::string> places;
   for (const JournalStep& step : steps) {
-    if (step.kind == Kind::Publish) places.push_back(step.directory);
-    if (step.kind == Kind::Put) places.push_back(step.path);
-    if (IsMark(step)) places.push_back(DirectoryOf(step.path));
+    if (step.kind == Kind::Publish) AddPlace(places, step.directory);
+    if (step.kind == Kind::Put) AddPlace(places, step.path);
+    if (IsMark(step)) AddPlace(places, DirectoryOf(step.path));
   }
   return places;
 }
