@@ -97,7 +97,8 @@ def fill_home(h):
         "KvList=kvlist.tpl", "KvTopic=kvtopic.tpl", "KvQueueMsg=kvqueue.tpl",
         "FaqList=faqlist.txt", "KvIndex=files.bbs", "ReplyWrong=yes",
         "MaxFileSize=100", "MaxTopicSize=1000", "GenerateStat=yes", "StatFile=kelvor.sta",
-        "UseQueue=yes", "MaxDaySize=1000", "KillProcessed=no", "CreateLog=yes", "MaxLogSize=100000000", "LogLevel=3",
+        "UseQueue=yes", "MaxDaySize=1000", "KillProcessed=no", "CreateLog=yes",
+        "MaxLogSize=100000000", "LogLevel=3",
     ] + h.settings
     home_kit.write_config(h.home, cfg)
     for i, (sender, node, subject) in enumerate(REQUESTS, 1):
