@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "common/number_format.h"
 #include "platform/files/directory_search.h"
@@ -89,41 +90,77 @@ void Remove(const JournalStep& step) {
   if (step.request) step.request->Close();
 }
 
-// Where the published replies and the written books are, for the sync that
-// puts them on the disk before any request is marked. A replaced file (a
-// mailer's response list) is not among them: the mailer reads it in the
-// session that waits for it, which a power cut ends anyway.
+// The directory a host path names its file in (with its last "/").
+std::string_view DirectoryOf(const std::string& host) {
+  const std::string::size_type slash = host.find_last_of('/');
+  return slash == std::string::npos ? std::string_view(".")
+                                    : std::string_view(host).substr(0, slash + 1);
+}
+
+// Adds `place` unless it is the last one added: a group's replies go into
+// one directory and its requests lie in another, one after the other.
+void AddPlace(std::vector<std::string>& places, std::string_view place) {
+  if (places.empty() || places.back() != place) places.emplace_back(place);
+}
+
+// Where the published replies, the written books and the marked requests
+// are, for the sync that puts them on the disk before the journal forgets
+// them. A replaced file (a mailer's response list) is not among them: the
+// mailer reads it in the session that waits for it, which a power cut ends
+// anyway.
 std::vector<std::string> WrittenPlaces(const std::vector<JournalStep>& steps) {
   std::vector<std::string> places;
   for (const JournalStep& step : steps) {
-    if (step.kind == Kind::Publish) places.push_back(step.directory);
-    if (step.kind == Kind::Put) places.push_back(step.path);
+    if (step.kind == Kind::Publish) AddPlace(places, step.directory);
+    if (step.kind == Kind::Put) AddPlace(places, step.path);
+    if (IsMark(step)) AddPlace(places, DirectoryOf(step.path));
   }
   return places;
 }
 
-// Steps 3 to 5 of a commit; the numbers the replies got.
-std::vector<long long> Apply(const std::vector<JournalStep>& steps) {
+// A mailer's response list that cannot be put in place (its name is a
+// directory, its directory is gone) when the block is done again: the
+// session that waited for it has ended, so the step is dropped with a log
+// line instead of stopping every later run. Steps that keep the robot's own
+// files and replies are done again until they succeed.
+bool Droppable(const JournalStep& step) { return step.kind == Kind::Replace; }
+
+// Steps 3 to 5 of a commit: the replies renamed, the books written and the
+// requests marked, all written out to the disk. A mark may reach the disk
+// before its reply's rename: the block, on the disk since step 2, finishes
+// the rename after a power cut. Returns the numbers the replies got. Given
+// `dropped` (the block of an interrupted commit done again), a droppable step
+// that fails is left out and its path added there.
+std::vector<long long> Apply(const std::vector<JournalStep>& steps,
+                             std::vector<std::string>* dropped = nullptr) {
   std::vector<long long> numbers;
   PublishTargets targets;
-  bool written = false;
-  const auto writeOut = [&] {
-    if (written) return;
-    platform::SyncFileSystems(WrittenPlaces(steps));
-    written = true;
-  };
   for (const JournalStep& step : steps) {
-    if (IsMark(step)) writeOut();
     switch (step.kind) {
       case Kind::Publish: numbers.push_back(Publish(step, targets)); break;
       case Kind::Put: Put(step); break;
       case Kind::Patch: Patch(step); break;
       case Kind::Remove: Remove(step); break;
-      case Kind::Replace: platform::ReplaceHostFile(step.path, step.bytes); break;
+      case Kind::Replace:
+        try {
+          platform::ReplaceHostFile(step.path, step.bytes);
+        } catch (const platform::RuntimeError&) {
+          if (dropped == nullptr || !Droppable(step)) throw;
+          dropped->push_back(step.path);
+        }
+        break;
     }
   }
-  writeOut();
+  platform::SyncFileSystems(WrittenPlaces(steps));
   return numbers;
+}
+
+// The mark that the block is on the disk: the file lengthened past it. A
+// change of length is kept in order with the renames that follow it, which
+// bytes written are not (a file system writes those out when it likes).
+void MarkSynced(platform::File& journal) {
+  journal.Seek(journal.Position() + static_cast<long long>(SyncedMark().size()));
+  journal.Truncate();
 }
 
 // Whether every staged reply of the block is still there, whole: then the
@@ -179,7 +216,9 @@ void AnswerJournal::Recover(platform::File& journal) {
   const std::optional<JournalBlock> block = DecodeJournal(bytes);
   const bool forward = block && (block->synced || AllStaged(*block));
   if (forward) {
-    Apply(block->steps);
+    std::vector<std::string> dropped;
+    Apply(block->steps, &dropped);
+    for (const std::string& path : dropped) out_.ShowAndLog(t.journalStepDropped + path);
     out_.ShowAndLog(t.journalFinished + common::NumberText(static_cast<long long>(PublishCount(*block))));
   }
   if (!bytes.empty()) {
@@ -274,9 +313,9 @@ std::vector<long long> AnswerJournal::Commit(const std::vector<JournalStep>& ste
   std::vector<std::string> staged{journalPath_};
   if (!stagingDir_.empty()) staged.push_back(stagingDir_);
   platform::SyncFileSystems(staged);
-  journal.Write(SyncedMark());
-  journal.Flush();
+  MarkSynced(journal);
   std::vector<long long> numbers = Apply(steps);
+  // Only now, with everything the block does on the disk, may it go.
   journal.Seek(0);
   journal.Truncate();
   return numbers;

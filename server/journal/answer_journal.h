@@ -9,17 +9,21 @@
 // then, under the lock of kelvor.jnl in the home:
 //   1. writes the block of its steps into kelvor.jnl,
 //   2. writes out the staged replies and the block to the disk (one sync
-//      per file system for the whole group),
-//   3. renames the replies to their n.msg names and writes the books,
+//      per file system for the whole group) and marks the block as synced
+//      by lengthening kelvor.jnl past it,
+//   3. renames the replies to their n.msg names, writes the books and marks
+//      (or deletes) the requests they answer,
 //   4. writes those out to the disk again,
-//   5. marks (or deletes) the requests they answer,
-//   6. empties kelvor.jnl.
+//   5. empties kelvor.jnl.
 // Every step can be done twice with the same result. Whoever takes the lock
-// next finishes a block that a killed run left (or, when its replies never
-// reached the disk whole, drops it with the run's staging directory), so a
-// request is answered once: its replies are never published twice (a staged
-// file that is gone was renamed, even if a tosser has packed it since), and
-// a request is never marked before its replies are on the disk.
+// next finishes a block that a killed run or a power cut left (or, when its
+// replies never reached the disk whole, drops it with the run's staging
+// directory), so a request is answered once: its replies are never
+// published twice (a staged file that is gone was renamed, even if a tosser
+// has packed it since), a request is never marked unless the block that
+// publishes its replies is on the disk, and the block goes only once all it
+// did is on the disk. Of a mailer's response list that cannot be put in
+// place when the block is done again, the step is dropped with a log line.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +71,7 @@ class AnswerJournal {
   platform::File NewStagedFile(const Hold& hold);
 
   // Carries out `steps` in the order above (Publish, Put and Replace steps
-  // first, then Patch and Remove). Returns the number each Publish step's reply
+  // first, then Patch and Remove; two syncs). Returns the number each Publish step's reply
   // got, in order: the planned one unless another program took that name.
   std::vector<long long> Commit(const std::vector<JournalStep>& steps, Hold& hold);
 

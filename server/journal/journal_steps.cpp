@@ -8,7 +8,10 @@ namespace server {
 namespace {
 
 constexpr std::string_view kHead = "KELVOR JOURNAL 1\n";
-constexpr std::string_view kSynced = "S\n";
+// One byte past the block, made by lengthening the file: it reads as zero.
+constexpr std::string_view kSynced{"\0", 1};
+// The mark as runs before wrote it, bytes appended after the block.
+constexpr std::string_view kSyncedWritten = "S\n";
 
 std::uint32_t Crc32(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -136,7 +139,8 @@ std::optional<JournalBlock> DecodeJournal(std::string_view bytes) {
     const char kind = r.Char();
     if (kind == 'E') {
       if (!r.Take(Hex8(Crc32(bytes.substr(0, at)))) || !r.Take("\n")) return std::nullopt;
-      block.synced = r.rest().substr(0, kSynced.size()) == kSynced;
+      block.synced = r.rest().substr(0, kSynced.size()) == kSynced ||
+                     r.rest().substr(0, kSyncedWritten.size()) == kSyncedWritten;
       return block;
     }
     if (!r.ok() || !KnownKind(kind)) return std::nullopt;

@@ -49,7 +49,8 @@ struct JournalBlock {
 // The block as written: a head line, one line per step (each field as its
 // length, ":" and its bytes), and an end line with the checksum of all before.
 std::string EncodeJournal(const std::vector<JournalStep>& steps);
-// The mark appended after the block once it is on the disk.
+// The mark after the block once it is on the disk: the file lengthened by
+// these bytes (zero), a change of length rather than bytes written.
 std::string_view SyncedMark();
 // The block in `bytes`; nullopt when there is none or it is damaged (cut
 // short, changed, or not ours): such a block was never complete, and none

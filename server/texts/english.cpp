@@ -206,6 +206,7 @@ constexpr TextEntry kNetmail[] = {
     {"journalFinished", "Finished writing the answers of an interrupted run, answers: "},
     {"journalUndone",
      "Unfinished answers of an interrupted run removed - the requests will be answered again"},
+    {"journalStepDropped", "The mailer's response list could not be written, step dropped: "},
     {"nameTaken", "Name "},
     {"replyMovedTo", " taken - answer written to "},
     {"information", "information:"},

@@ -76,6 +76,7 @@ NetmailTexts Build() {
   t.journalFinished = Cp("Запись ответов прерванного запуска завершена, ответов: ");
   t.journalUndone =
       Cp("Незаконченные ответы прерванного запуска удалены - запросы будут обработаны заново");
+  t.journalStepDropped = Cp("Список ответа мейлера записать не удалось, шаг отброшен: ");
   t.nameTaken = Cp("Имя ");
   t.replyMovedTo = Cp(" занято - ответ записан в ");
 
@@ -149,6 +150,7 @@ std::vector<common::TextField<NetmailTexts>> NetmailTextsFields(const NetmailTex
       {"oneTimeSkipped", &NetmailTexts::oneTimeSkipped},
       {"journalFinished", &NetmailTexts::journalFinished},
       {"journalUndone", &NetmailTexts::journalUndone},
+      {"journalStepDropped", &NetmailTexts::journalStepDropped},
       {"nameTaken", &NetmailTexts::nameTaken},
       {"replyMovedTo", &NetmailTexts::replyMovedTo},
       {"information", &NetmailTexts::information},

@@ -62,7 +62,8 @@ struct NetmailTexts {
   std::string oneTimeSkipped;   // " пропущено из-за AnswerOneTime"
   // The journal of answers (kelvor.jnl).
   std::string journalFinished;  // "Запись ответов прерванного запуска завершена, ответов: "
-  std::string journalUndone;    // "Незаконченные ответы прерванного запуска удалены - запросы будут обработаны заново"
+  std::string journalUndone;
+  std::string journalStepDropped;  // "Список ответа мейлера записать не удалось, шаг отброшен: "    // "Незаконченные ответы прерванного запуска удалены - запросы будут обработаны заново"
   std::string nameTaken;        // "Имя "
   std::string replyMovedTo;     // " занято - ответ записан в "
   // Statistics.

@@ -23,9 +23,11 @@ wrong books, wrong exit codes. Exit code 1 when any is not zero.
     crash_sweep.py BUILD_DIR [--faults kill,enospc,eio,order] [--every 10]
                    [--kill-processed]
 
-With --faults order the home is answered once under strace instead, and
-every request marked or deleted must come after a sync (syncfs, fsync) that
-follows the renames of all of its replies into the output directory.
+With --faults order the home is answered once under strace instead: every
+request marked or deleted must come after the renames of all of its replies
+and after a sync (syncfs, fsync) that follows its commit's block in
+kelvor.jnl, and a sync must follow it before kelvor.jnl is emptied; no
+commit may sync more than twice.
 """
 import argparse
 import collections
@@ -125,27 +127,10 @@ def run(build, root, strace_args=None, trace_file=None):
     return done.returncode
 
 
-MSGID = re.compile(rb"(\x01MSGID: [^ \r]+ )[0-9a-f]{8}\r")
-
-
 def replies(root):
     """Reply messages of the output directory: {to-name: sorted bodies}, and
     the names of broken ones."""
-    out = os.path.join(root, "out")
-    found = collections.defaultdict(list)
-    broken = []
-    for name in os.listdir(out):
-        path = os.path.join(out, name)
-        if not name.lower().endswith(".msg") or not os.path.isfile(path):
-            continue
-        with open(path, "rb") as f:
-            data = f.read()
-        if len(data) < 191 or not data.endswith(b"\0"):
-            broken.append(name)
-            continue
-        to = data[36:72].split(b"\0")[0].decode("cp866")
-        found[to].append(MSGID.sub(rb"\1xxxxxxxx\r", data))
-    return {k: sorted(v) for k, v in found.items()}, broken
+    return home_kit.replies(os.path.join(root, "out"))
 
 
 def requests_state(root):
@@ -235,21 +220,31 @@ def points(calls, start, every, fault):
 
 
 def order_violations(build, root):
-    """Runs the home once under strace and checks the order of its calls:
-    every request marked or deleted comes after a sync that follows the
-    publication of all of its replies. Returns the number of marks checked
-    and the violations."""
+    """Runs the home once under strace and checks the order of its calls.
+    A commit writes its block into kelvor.jnl, syncs, publishes, writes the
+    books and marks, syncs again and empties kelvor.jnl: every request
+    marked or deleted comes after all of its replies' renames and after a
+    sync that follows its commit's block (so the block finishes the renames
+    whatever a power cut keeps), and a sync follows it before kelvor.jnl is
+    emptied (so a mark lost by a power cut is never forgotten). Returns the
+    number of marks checked, the violations and the most syncs a commit
+    made."""
     trace = os.path.join(os.path.dirname(root), "order")
     run(build, root, ["-y", "-e", "trace=renameat2,rename,syncfs,fsync,fdatasync,pwrite64,write,"
-                      "unlink,unlinkat"], trace)
+                      "unlink,unlinkat,ftruncate"], trace)
     published = {}  # reply name -> index of its rename
     syncs = []
+    blocks = []  # indexes of the journal's blocks written
+    emptied = []  # indexes of kelvor.jnl cut to nothing
     marks = []  # (request number, index)
     inbox = os.path.join(root, "in") + "/"
+    journal = re.escape(os.path.join(root, "kelvor.jnl"))
     rename = re.compile(r'rename(?:at2)?\(.*"([^"]+)",.*"%s/([^"/]+\.msg)"' % re.escape(
         os.path.join(root, "out")))
     mark = re.compile(r'pwrite64\(\d+<%s(\d+)\.msg>' % re.escape(inbox))
     delete = re.compile(r'unlink(?:at)?\(.*"%s(\d+)\.msg"' % re.escape(inbox))
+    block = re.compile(r'(?:pwrite64|write)\(\d+<%s>, "KELVOR JOURNAL' % journal)
+    empty = re.compile(r'ftruncate\(\d+<%s>, 0\)' % journal)
     with open(trace) as f:
         for index, line in enumerate(f):
             if " = -1 " in line:
@@ -259,6 +254,10 @@ def order_violations(build, root):
                 published[m.group(2)] = index
             elif re.search(r"\b(syncfs|fsync|fdatasync)\(", line):
                 syncs.append(index)
+            elif block.search(line):
+                blocks.append(index)
+            elif empty.search(line):
+                emptied.append(index)
             else:
                 m = mark.search(line) or delete.search(line)
                 if m:
@@ -274,13 +273,21 @@ def order_violations(build, root):
     for number, index in marks:
         sender = REQUESTS[number - 1][0]
         renamed = [published.get(name) for name in replies_of[sender]]
-        if None in renamed:
-            violations.append("request %d marked, a reply of it was not renamed" % number)
+        if None in renamed or max(renamed, default=-1) > index:
+            violations.append("request %d marked before a reply of it was renamed" % number)
             continue
-        last = max(renamed, default=-1)
-        if not any(last < s < index for s in syncs):
-            violations.append("request %d marked without a sync after its replies" % number)
-    return len(marks), violations
+        own = max((b for b in blocks if b < index), default=None)
+        if own is None or not any(own < s < index for s in syncs):
+            violations.append("request %d marked before its commit's block was synced" % number)
+        forgotten = min((e for e in emptied if e > index), default=None)
+        if forgotten is None or not any(index < s < forgotten for s in syncs):
+            violations.append("request %d marked, kelvor.jnl emptied without a sync after the mark"
+                              % number)
+    per_commit = []
+    for b in blocks:
+        end = min((e for e in emptied if e > b), default=float("inf"))
+        per_commit.append(len([s for s in syncs if b < s < end]))
+    return len(marks), violations, max(per_commit, default=0)
 
 
 def main():
@@ -319,12 +326,13 @@ def main():
 
         for fault in args.faults.split(","):
             if fault == "order":
-                checked, violations = order_violations(build, fresh())
+                checked, violations, most_syncs = order_violations(build, fresh())
                 for v in violations:
                     print(v)
-                print("order: marks %d, marked before a sync of their replies %d" %
-                      (checked, len(violations)), flush=True)
+                print("order: marks %d, out of order %d, most syncs in a commit %d" %
+                      (checked, len(violations), most_syncs), flush=True)
                 failures += len(violations) + (0 if checked >= 8 else 1)
+                failures += 0 if 0 < most_syncs <= 2 else 1
                 continue
             tried = points(calls, start, args.every, fault)
             inject = "signal=SIGKILL" if fault == "kill" else "error=" + fault.upper()
@@ -350,17 +358,7 @@ def main():
                     print("exit code %d after %s" % (code, where))
                 settle(build, root)
                 final, broken = replies(root)
-                for sender in set(reference) | set(final):
-                    want = reference.get(sender, [])
-                    got = final.get(sender, [])
-                    lost = len([b for b in want if b not in got])
-                    doubled = len(got) - len(want) + lost
-                    if lost:
-                        counts["lost"] += lost
-                        print("lost %d for %s at %s" % (lost, sender, where))
-                    if doubled > 0:
-                        counts["doubled"] += doubled
-                        print("doubled %d for %s at %s" % (doubled, sender, where))
+                home_kit.count_answers(reference, final, counts, where)
                 if broken:
                     counts["broken"] += 1
                 if books(root) != reference_books or requests_state(root) != reference_requests:

@@ -270,6 +270,57 @@ TEST_F(FreqSecurity, ResponseListThatIsALinkIsReplacedNotFollowed) {
   EXPECT_EQ(Response(), Sent("files/secret.zip"));
 }
 
+// A response list that cannot be put in place (its name a directory, its
+// directory gone) fails its own session, and only that: the next run drops
+// that step with a log line, once, and answers; a scan and later sessions
+// go on as if it never was.
+TEST_F(FreqSecurity, ResponseListThatCannotBeWrittenBlocksNoLaterRun) {
+  const std::string dropped = "Список ответа мейлера записать не удалось, шаг отброшен: ";
+  const struct {
+    const char* name;
+    const char* responseList;  // relative to the home
+    bool directory;            // made as a directory
+  } cases[] = {
+      {"a directory", "mailer/0001.rsp", true},
+      {"in a missing directory", "mailer/gone/0001.rsp", false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home_.Path("mailer"));
+    for (const char* dir : {"mailer", "in", "out"}) {
+      std::filesystem::remove_all(home_.Path(dir));
+      std::filesystem::create_directories(home_.Path(dir));
+    }
+    if (c.directory) std::filesystem::create_directories(home_.Path(c.responseList));
+    Session s;
+    s.requests = "secret.zip\r\n";
+    home_.Write("mailer/0001.req", s.requests);
+    std::string srif = SrifText(s);
+    const std::string usual = home_.Path("mailer/0001.rsp");
+    srif.replace(srif.find(usual), usual.size(), home_.Path(c.responseList));
+    home_.Write("mailer/0001.srf", srif);
+    const blackbox::RunResult failed = Srif(home_.Path("mailer/0001.srf"));
+    EXPECT_NE(failed.exitCode, 0) << c.name << failed.out;
+    const std::size_t droppedBefore = CountOf(home_.Log(), dropped);
+
+    home_.Put("1.msg", netmail_test::RequestFrom(77, "secret.zip"));
+    const blackbox::RunResult scan = home_.Run();
+    EXPECT_EQ(scan.exitCode, 1) << c.name << " (requests answered)" << scan.out;
+    EXPECT_EQ(CountOf(home_.Log(), dropped), droppedBefore + 1) << c.name;
+    EXPECT_TRUE(Contains(home_.Log(), dropped + home_.Path(c.responseList))) << c.name;
+    int toRequester = 0;
+    for (const std::string& reply : home_.Replies()) toRequester += home_.Reply(reply).destNode == 77;
+    EXPECT_EQ(toRequester, 1) << c.name << " the scan's request is answered once";
+
+    Session next;
+    next.name = "0002";
+    next.requests = "secret.zip\r\n";
+    const blackbox::RunResult later = Run(next);
+    EXPECT_EQ(later.exitCode, 0) << c.name << later.out;
+    EXPECT_EQ(Response("0002"), Sent("files/secret.zip")) << c.name;
+    EXPECT_EQ(CountOf(home_.Log(), dropped), droppedBefore + 1) << c.name;
+  }
+}
+
 // A FIFO where binkd's SRIF or request list should be: refused at once (no
 // writer ever comes), as a file that cannot be read.
 TEST_F(FreqSecurity, FifoAsSrifOrRequestListIsRefusedWithoutWaiting) {

@@ -68,10 +68,25 @@ TEST(JournalBlock, RoundTripAndTheSyncedMark) {
   ASSERT_TRUE(decoded);
   EXPECT_TRUE(SameSteps(decoded->steps, SampleSteps()));
   EXPECT_FALSE(decoded->synced);
-  const auto synced = server::DecodeJournal(block + std::string(server::SyncedMark()));
-  ASSERT_TRUE(synced);
-  EXPECT_TRUE(synced->synced);
-  EXPECT_TRUE(SameSteps(synced->steps, SampleSteps()));
+  // The mark as a commit makes it (the file lengthened: a zero byte), and as
+  // older runs wrote it; anything else after the block is no mark.
+  const struct {
+    std::string after;
+    bool synced;
+  } cases[] = {
+      {std::string(server::SyncedMark()), true},
+      {std::string(1, '\0'), true},
+      {std::string(3, '\0'), true},
+      {"S\n", true},
+      {"X", false},
+      {"S", false},
+  };
+  for (const auto& c : cases) {
+    const auto read = server::DecodeJournal(block + c.after);
+    ASSERT_TRUE(read) << c.after.size();
+    EXPECT_EQ(read->synced, c.synced) << c.after;
+    EXPECT_TRUE(SameSteps(read->steps, SampleSteps()));
+  }
 }
 
 // A block cut short anywhere, or with any byte changed, is no block: none of

@@ -28,7 +28,7 @@ void ExpectWhole(const common::TranslatedTexts<T>& set, const char* group, std::
 
 TEST(ServerTextTablesTest, EveryGroupIsWholeInEveryLanguage) {
   ExpectWhole(server::StartupTextSet(), "startup", 100);
-  ExpectWhole(server::texts::NetmailTextSet(), "netmail", 65);
+  ExpectWhole(server::texts::NetmailTextSet(), "netmail", 66);
   ExpectWhole(server::texts::RequestTextSet(), "request", 13);
   ExpectWhole(server::texts::FreqTextSet(), "freq", 58);
   ExpectWhole(server::config_texts::ConfigTextSet(), "config", 44);
