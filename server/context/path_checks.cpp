@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/runtime_error.h"
 #include "server/context/error_trap.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/texts.h"
 
 namespace server {
@@ -37,7 +38,7 @@ void CheckHome(RunState& run, Output& out) {
     out.ShowAndLog(t.homePath + run.PathMain + t.homeNotReal);
     EndAbnormally(run, out);
   }
-  if (!FileExists(run.PathMain + "\\kelvor.cfg")) {
+  if (!FileExists(JoinPath(run.PathMain, "kelvor.cfg"))) {
     out.ShowAndLog(t.cfgNotFound);
     throw platform::RuntimeError(platform::err::kFileNotFound);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/directory_search.h"
 #include "platform/file.h"
+#include "server/context/netmail_path.h"
 
 namespace server {
 
@@ -11,20 +12,13 @@ namespace {
 
 constexpr long long kCopyBlock = 64 * 1024;
 
-std::string InDirectory(std::string_view directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  std::string path(directory);
-  if (path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(name);
-}
-
 // Deletes the files "topic.*" of the temporary directory except parts 1 to
 // `keep`, which are about to be written again.
 void DeleteOldParts(std::string_view tempPath, int keep) {
-  for (const std::string& name : platform::SearchDirectory(InDirectory(tempPath, "topic.*"))) {
+  for (const std::string& name : platform::SearchDirectory(JoinPath(tempPath, "topic.*"))) {
     bool kept = false;
     for (int k = 1; k <= keep && !kept; ++k) kept = name == "topic." + std::to_string(k);
-    if (!kept) platform::DeleteFile(InDirectory(tempPath, name));
+    if (!kept) platform::DeleteFile(JoinPath(tempPath, name));
   }
 }
 
@@ -45,7 +39,7 @@ int TopicPartCount(long long size, std::int64_t maxTopicSize) {
 }
 
 std::string TopicPartPath(std::string_view tempPath, int part) {
-  return InDirectory(tempPath, "topic." + std::to_string(part));
+  return JoinPath(tempPath, "topic." + std::to_string(part));
 }
 
 int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64_t maxTopicSize) {
