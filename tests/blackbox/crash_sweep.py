@@ -22,7 +22,14 @@ wrong books, strays (points after which a netmail directory held a file
 that is not a request or a reply), wrong exit codes. Exit code 1 when any is not zero.
 
     crash_sweep.py BUILD_DIR [--faults kill,enospc,eio,order] [--every 10]
-                   [--kill-processed] [--layout NAME]
+                   [--kill-processed] [--layout NAME] [--srif]
+
+With --srif the run disturbed is a mailer's request run (kelvor --srif) of
+two files and a FILES list for a caller of the net. Its answer is one
+commit: right after the disturbed run the home must be as before it or as
+after one sound request run, never between (counted as broken); the
+mailer's next session (one more sound run) must then leave it as one or
+two sound runs do. (order does not apply to it.)
 
 --layout names the place of the home and the forms of its directories in
 kelvor.cfg (home_kit.LAYOUTS; under_root by default). In every layout the
@@ -111,6 +118,15 @@ def make_home(layout, base, kill_processed):
     home.write_config(cfg)
     for i, (sender, node, subject) in enumerate(REQUESTS, 1):
         home.write_bytes("in/%d.msg" % i, request(sender, node, subject))
+    # The request run's status report goes to the caller by netmail.
+    home.write_texts({"freq.cfg": "Report yes\r\nReportTemplate kvfreq.tpl\r\n",
+                      "kvfreq.tpl": "@reqs@sent\r\n"})
+    os.makedirs(home.path("mailer"))
+    home.write_bytes("mailer/1.req", b"f1.txt\r\nf2.txt\r\nFILES\r\n")
+    home.write_bytes("mailer/1.srf", (
+        "Sysop Mailer Caller\nAKA 1:234/100\nRequestList %s\nResponseList %s\n"
+        "RemoteStatus PROTECTED\n" % (home.path("mailer/1.req"), home.path("mailer/1.rsp"))
+    ).encode())
     return home
 
 
@@ -124,8 +140,10 @@ def environment(home):
     return env
 
 
-def run(build, home, strace_args=None, trace_file=None):
+def run(build, home, strace_args=None, trace_file=None, srif=False):
     command = [os.path.join(build, "kelvor")]
+    if srif:
+        command += ["--srif", home.path("mailer/1.srf")]
     if strace_args is not None:
         command = ["strace", "-f", "-qq", "-o", trace_file or os.devnull] + strace_args + command
     done = subprocess.run(command, cwd=home.home, env=environment(home),
@@ -183,6 +201,65 @@ def state(home):
     return replies(home)[0], books(home), requests_state(home)
 
 
+def srif_state(home):
+    """What a mailer's request run changes: replies, books, response list."""
+    rsp = home.path("mailer/1.rsp")
+    return (replies(home)[0], books(home),
+            open(rsp, "rb").read() if os.path.exists(rsp) else None)
+
+
+def srif_sweep(build, work, fresh, faults, every):
+    """The sweep of a mailer's request run; returns the number of faults."""
+    sound = [srif_state(fresh())]
+    home = fresh()
+    for _ in range(2):
+        if run(build, home, srif=True) != 0:
+            raise SystemExit("the undisturbed request run did not end with exit code 0")
+        sound.append(srif_state(home))
+    if sound[0] == sound[1] or sound[1] == sound[2] or home.strays(REQUEST_NAMES):
+        raise SystemExit("the request runs do not answer as planned")
+    calls, start = syscall_trace(build, fresh(), os.path.join(work, "trace"), srif=True)
+    failures = 0
+    for fault in faults:
+        if fault == "order":
+            continue
+        inject = "signal=SIGKILL" if fault == "kill" else "error=" + fault.upper()
+        counts = collections.Counter()
+        for call, n in points(calls, start, every, fault):
+            home = fresh()
+            code = run(build, home, ["-e", "inject=%s:%s:when=%d" % (call, inject, n)],
+                       srif=True)
+            counts["points"] += 1
+            where = "request run, %s %s #%d" % (fault, call, n)
+            after = srif_state(home)
+            strays = home.strays(REQUEST_NAMES)
+            if replies(home)[1]:
+                counts["broken"] += 1
+                print("broken replies after %s" % where)
+            if after not in sound[:2]:
+                counts["broken"] += 1
+                print("half an answer after %s" % where)
+            if fault != "kill" and code != 5 and after != sound[1]:
+                counts["wrong exit codes"] += 1
+                print("exit code %d after %s" % (code, where))
+            # The mailer's next session.
+            run(build, home, srif=True)
+            want = sound[2] if after == sound[1] else sound[1]
+            if srif_state(home) != want:
+                counts["wrong books"] += 1
+                print("books, replies or response list differ after %s" % where)
+            strays += home.strays(REQUEST_NAMES)
+            if strays:
+                counts["strays"] += 1
+                print("stray files after %s: %s" % (where, sorted(set(strays))))
+        print("request run %s: points %d, broken %d, wrong books %d, strays %d, "
+              "wrong exit codes %d" % (fault, counts["points"], counts["broken"],
+                                       counts["wrong books"], counts["strays"],
+                                       counts["wrong exit codes"]), flush=True)
+        failures += sum(v for k, v in counts.items() if k != "points")
+    return failures
+
+
 def settle(build, home):
     """Sound runs until a run changes nothing. A request left waiting (the
     second one of a requester under AnswerOneTime) is looked at again by
@@ -196,11 +273,11 @@ def settle(build, home):
     raise SystemExit("the home never settles")
 
 
-def syscall_trace(build, home, trace):
+def syscall_trace(build, home, trace, srif=False):
     """The calls of a sound run: (name, line) in order, with the files of
     descriptors named, and where the first call that touches the home stands
     (the loading of the program is not the server's)."""
-    code = run(build, home, ["-y"], trace)
+    code = run(build, home, ["-y"], trace, srif=srif)
     if code not in (0, 1):
         raise SystemExit("the reference run under strace ended with %d" % code)
     calls = []
@@ -305,6 +382,7 @@ def main():
     parser.add_argument("--every", type=int, default=10)
     parser.add_argument("--kill-processed", action="store_true")
     parser.add_argument("--layout", default="under_root", choices=home_kit.LAYOUTS)
+    parser.add_argument("--srif", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="kelvor-sweep-")
@@ -316,6 +394,9 @@ def main():
             base = os.path.join(work, "base")
             shutil.rmtree(base, ignore_errors=True)
             return make_home(args.layout, base, args.kill_processed)
+
+        if args.srif:
+            return 1 if srif_sweep(build, work, fresh, args.faults.split(","), args.every) else 0
 
         original = requests_state(fresh())
         reference_root = fresh()

@@ -32,21 +32,8 @@ std::string Joined(const std::vector<std::string>& names) {
 void Prepare(NetmailHome& home, int netmail, int files) {
   home.Config({"UseQueue=yes", "MaxDaySize=0", "MaxFileSize=1000", "SendOtherHost=yes"});
   home.Write("kvfreq.tpl", "@reqs@sent\r\n");
-  for (int i = 0; i < netmail; ++i) {
-    netmail_test::Request r;
-    r.subject = "readme.txt";
-    home.Put(std::to_string(1000 + i) + ".msg", r);
-  }
-  std::string requests;
-  for (int i = 0; i < files; ++i) {
-    const std::string name = "a" + std::to_string(i) + ".bin";
-    home.Write("files/" + name, std::string(static_cast<std::size_t>(100 * (i + 1)), 'b'));
-    requests += name + "\r\n";
-  }
-  home.Write("mailer/a.req", requests);
-  home.Write("mailer/a.srf", "AKA 2:5020/2\nRequestList " + home.Path("mailer/a.req") +
-                                 "\nResponseList " + home.Path("mailer/a.rsp") +
-                                 "\nRemoteStatus PROTECTED\n");
+  home.PutReadmeRequests(netmail);
+  home.PutMailerRequest("a", files);
 }
 
 blackbox::RunResult Scan(const NetmailHome& home) {

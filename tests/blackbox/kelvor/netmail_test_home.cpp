@@ -197,6 +197,27 @@ blackbox::RunResult NetmailHome::RunSrif(const std::string& requests,
                        layout_.home(), Env(std::move(env)));
 }
 
+void NetmailHome::PutReadmeRequests(int count) const {
+  Request r;
+  r.subject = "readme.txt";
+  for (int i = 0; i < count; ++i) Put(std::to_string(1000 + i) + ".msg", r);
+}
+
+std::string NetmailHome::PutMailerRequest(const std::string& run, int files) const {
+  std::string requests;
+  for (int i = 0; i < files; ++i) {
+    const std::string name = run + std::to_string(i) + ".bin";
+    Write("files/" + name, std::string(static_cast<std::size_t>(100 * (i + 1)), 'b'));
+    requests += name + "\r\n";
+  }
+  const std::string mailer = "mailer/" + run;
+  Write(mailer + ".req", requests);
+  Write(mailer + ".srf", "AKA 2:5020/2\nRequestList " + Path(mailer + ".req") +
+                             "\nResponseList " + Path(mailer + ".rsp") +
+                             "\nRemoteStatus PROTECTED\n");
+  return Path(mailer + ".srf");
+}
+
 std::vector<std::string> NetmailHome::Replies() const {
   std::vector<std::pair<long, std::string>> found;
   for (const auto& e : std::filesystem::directory_iterator(layout_.Host("out"))) {

@@ -98,6 +98,15 @@ class NetmailHome {
   blackbox::RunResult RunSrif(const std::string& requests,
                               std::map<std::string, std::string> env = {}) const;
 
+  // `count` requests for readme.txt from 1:234/99, as 1000.msg, 1001.msg, ...
+  void PutReadmeRequests(int count) const;
+
+  // A mailer's request of a caller of another net (2:5020/2, a protected
+  // session): the files `run`0.bin ... of 100, 200, ... bytes in files/,
+  // their request list mailer/`run`.req and the SRIF mailer/`run`.srf,
+  // whose response list is mailer/`run`.rsp. Returns the SRIF's host path.
+  std::string PutMailerRequest(const std::string& run, int files) const;
+
   // Names of the *.msg files in out/, in numeric order.
   std::vector<std::string> Replies() const;
   StoredMessage Reply(const std::string& name) const;
