@@ -25,11 +25,14 @@ that is not a request or a reply), wrong exit codes. Exit code 1 when any is not
                    [--kill-processed] [--layout NAME] [--srif]
 
 With --srif the run disturbed is a mailer's request run (kelvor --srif) of
-two files and a FILES list for a caller of the net. Its answer is one
-commit: right after the disturbed run the home must be as before it or as
-after one sound request run, never between (counted as broken); the
-mailer's next session (one more sound run) must then leave it as one or
-two sound runs do. (order does not apply to it.)
+two files and a FILES list for a caller of the net, with a status report by
+netmail. Its answer is one commit: after a kill the mailer's next session
+(one more sound run, which finishes or drops what the killed one left) must
+leave the home, its books and the response list exactly as one or two sound
+runs do, never between. A failing disk may cost the answer a part (a FILES
+list that could not be made is not offered), so there only the exit code
+(0, 3 or 5), broken replies and stray files are checked. (order does not
+apply to it.)
 
 --layout names the place of the home and the forms of its directories in
 kelvor.cfg (home_kit.LAYOUTS; under_root by default). In every layout the
@@ -231,21 +234,16 @@ def srif_sweep(build, work, fresh, faults, every):
                        srif=True)
             counts["points"] += 1
             where = "request run, %s %s #%d" % (fault, call, n)
-            after = srif_state(home)
             strays = home.strays(REQUEST_NAMES)
             if replies(home)[1]:
                 counts["broken"] += 1
                 print("broken replies after %s" % where)
-            if after not in sound[:2]:
-                counts["broken"] += 1
-                print("half an answer after %s" % where)
-            if fault != "kill" and code != 5 and after != sound[1]:
+            if fault != "kill" and code not in (0, 3, 5):
                 counts["wrong exit codes"] += 1
                 print("exit code %d after %s" % (code, where))
             # The mailer's next session.
             run(build, home, srif=True)
-            want = sound[2] if after == sound[1] else sound[1]
-            if srif_state(home) != want:
+            if fault == "kill" and srif_state(home) not in sound[1:]:
                 counts["wrong books"] += 1
                 print("books, replies or response list differ after %s" % where)
             strays += home.strays(REQUEST_NAMES)
