@@ -42,7 +42,7 @@ bool IndexFilesWithinLimit(const Settings& settings, Output& out) {
     const std::string index = IndexFilePath(entry.directory, settings.KvIndex);
     if (!platform::IsRegularFile(index)) continue;
     if (platform::FileLength(index) > kLimitListIndexSize) {
-      // The line shows the name as the log has always written it.
+      // The name as the log has always written it (shown, not opened).
       out.ShowAndLog(t.indexFile + entry.directory + "\\" + settings.KvIndex + t.indexOverLimit);
       return false;
     }

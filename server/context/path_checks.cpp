@@ -23,7 +23,7 @@ void EnterDirectory(std::string_view path) {
   platform::ChangeDrive(path);
   // "C:" alone names the root of the drive.
   if (path.size() == 2 && path[1] == ':') {
-    platform::ChangeDirectory(std::string(path) + "\\");
+    platform::ChangeDirectory(JoinPath(path, ""));
   } else {
     platform::ChangeDirectory(path);
   }

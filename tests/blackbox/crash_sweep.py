@@ -51,6 +51,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import home_kit
 
@@ -381,6 +382,8 @@ def main():
     parser.add_argument("--kill-processed", action="store_true")
     parser.add_argument("--layout", default="under_root", choices=home_kit.LAYOUTS)
     parser.add_argument("--srif", action="store_true")
+    parser.add_argument("--aged", type=float, default=0,
+                        help="seconds to wait after making each home")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="kelvor-sweep-")
@@ -391,7 +394,12 @@ def main():
             # attach by full paths.
             base = os.path.join(work, "base")
             shutil.rmtree(base, ignore_errors=True)
-            return make_home(args.layout, base, args.kill_processed)
+            home = make_home(args.layout, base, args.kill_processed)
+            if args.aged:
+                # The files older than the seconds after which the server
+                # trusts what it kept of them (kelvor.idx, kelvor.hdr).
+                time.sleep(args.aged)
+            return home
 
         if args.srif:
             return 1 if srif_sweep(build, work, fresh, args.faults.split(","), args.every) else 0
