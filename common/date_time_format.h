@@ -2,7 +2,7 @@
 // Dates are mm-dd-yyyy (ten characters), times of day hh:mm:ss (eight).
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace common {
 

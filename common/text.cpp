@@ -1,7 +1,7 @@
 // Text helpers on code page 866 bytes.
 #include "common/text.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace common {
 

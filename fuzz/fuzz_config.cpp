@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/config_reader.h"
 #include "server/context/program_end.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/directory_lists.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "setup/context/language_file.h"
 #include "setup/context/language_layout.h"
 

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/freq_config.h"
 #include "server/netmail/netmail.h"
 

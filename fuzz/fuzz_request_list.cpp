@@ -21,9 +21,9 @@
 
 #include "common/text.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/config/freq_config.h"
-#include "platform/directory_search.h"
+#include "platform/files/directory_search.h"
 #include "server/areas/directory_index.h"
 #include "server/freq/freq_answer.h"
 #include "server/freq/freq_report.h"

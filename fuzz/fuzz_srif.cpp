@@ -10,7 +10,7 @@
 
 #include "common/ftn_address.h"
 #include "common/text.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "server/freq/freq_answer.h"
 #include "server/freq/srif.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dos_path.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_path.h"
 #include "server/context/settings.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "tools/language_generator.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/config_line.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "setup/context/language_layout.h"
 
 namespace kvlng {

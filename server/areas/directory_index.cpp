@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/directory_stamp.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/files/runtime_error.h"
 
 namespace server {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/context/settings.h"
 #include "server/areas/index_file.h"
 #include "server/areas/name_table.h"

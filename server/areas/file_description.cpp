@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/codepage.h"
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/text/codepage.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/request_texts.h"
 

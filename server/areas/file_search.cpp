@@ -1,8 +1,8 @@
 // Looking a requested name up in the topic and file directories.
 #include "server/areas/file_search.h"
 
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
 #include "server/context/netmail_path.h"
 
 namespace server {

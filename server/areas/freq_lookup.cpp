@@ -3,10 +3,10 @@
 
 #include <sys/stat.h>
 
-#include "platform/directory_search.h"
-#include "platform/directory_stamp.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 
 namespace server {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/memory.h"
+#include "platform/files/directory_search.h"
+#include "platform/system/memory.h"
 #include "server/areas/little_endian.h"
 
 namespace server {

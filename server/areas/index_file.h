@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_stamp.h"
+#include "platform/files/directory_stamp.h"
 
 namespace server {
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "platform/directory_search.h"
-#include "platform/directory_stamp.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
 
 namespace server {
 

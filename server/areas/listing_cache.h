@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/areas/index_file.h"
 
 namespace server {

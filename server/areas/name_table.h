@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_stamp.h"
-#include "platform/file.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/files/file.h"
 #include "server/context/settings.h"
 
 namespace server {

@@ -2,7 +2,7 @@
 
 #include "common/config_line.h"
 #include "common/number_format.h"
-#include "platform/keyboard.h"
+#include "platform/console/keyboard.h"
 #include "server/config/config_keys.h"
 #include "server/config/config_texts.h"
 #include "server/config/debug_file.h"

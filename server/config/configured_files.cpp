@@ -1,7 +1,7 @@
 #include "server/config/configured_files.h"
 
-#include "platform/directory_search.h"
-#include "platform/keyboard.h"
+#include "platform/files/directory_search.h"
+#include "platform/console/keyboard.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 

@@ -1,7 +1,7 @@
 #include "server/config/debug_file.h"
 
 #include "common/date_time_format.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "server/config/config_texts.h"
 
 namespace server {

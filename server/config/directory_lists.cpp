@@ -1,8 +1,8 @@
 #include "server/config/directory_lists.h"
 
 #include "common/text.h"
-#include "platform/keyboard.h"
-#include "platform/runtime_error.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/config_texts.h"
 #include "server/config/text_file_lines.h"
 #include "server/context/path_checks.h"

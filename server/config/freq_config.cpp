@@ -7,10 +7,10 @@
 
 #include "common/ftn_address.h"
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/directory_stamp.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/config_texts.h"
 
 namespace server {

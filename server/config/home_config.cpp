@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/dos_path.h"
-#include "platform/system_info.h"
+#include "platform/files/dos_path.h"
+#include "platform/system/system_info.h"
 #include "server/config/configured_files.h"
 #include "server/context/netmail_path.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/settings.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"

@@ -2,7 +2,7 @@
 // configuration in the home.
 #include "server/context/netmail_path.h"
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace server {
 

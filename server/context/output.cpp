@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/date_time_format.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "server/texts/texts.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "server/context/run_state.h"
 
 namespace server {

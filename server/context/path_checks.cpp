@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/error_trap.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/texts.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/netmail/book_lines.h"
 #include "server/netmail/daily_queue.h"
 

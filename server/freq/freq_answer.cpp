@@ -7,8 +7,8 @@
 
 #include "common/number_format.h"
 #include "common/text.h"
-#include "platform/codepage.h"
-#include "platform/directory_search.h"
+#include "platform/text/codepage.h"
+#include "platform/files/directory_search.h"
 #include "server/netmail/addressing.h"
 #include "server/freq/bad_passwords.h"
 #include "server/areas/file_search.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/date_time_format.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
 #include "server/netmail/answer_batch.h"
 #include "server/journal/answer_journal.h"
 #include "server/freq/bad_passwords.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/directory_stamp.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "server/areas/file_description.h"
 #include "server/areas/freq_lookup.h"
 #include "server/areas/listing_cache.h"

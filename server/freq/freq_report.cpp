@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/date_time_format.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
+#include "platform/system/clock.h"
+#include "platform/text/codepage.h"
 #include "server/netmail/addressing.h"
 #include "server/texts/freq_texts.h"
 #include "server/message/kludges.h"

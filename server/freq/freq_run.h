@@ -9,7 +9,7 @@
 // the log as one block written at once.
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace server {
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "common/number_format.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/durability.h"
-#include "platform/move_target.h"
-#include "platform/process.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/durability.h"
+#include "platform/files/move_target.h"
+#include "platform/system/process.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_lock.h"
-#include "platform/file.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/file.h"
 #include "server/journal/journal_steps.h"
 #include "server/context/output.h"
 

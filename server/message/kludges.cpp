@@ -2,7 +2,7 @@
 #include "server/message/kludges.h"
 
 #include "common/text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/message/msg_header.h"
 
 namespace server {

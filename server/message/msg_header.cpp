@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "platform/codepage.h"
-#include "platform/file.h"
+#include "platform/text/codepage.h"
+#include "platform/files/file.h"
 
 namespace server {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
 #include "server/context/netmail_path.h"
 
 namespace server {

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/netmail_path.h"
 #include "server/message/output_names.h"
 #include "server/texts/request_texts.h"

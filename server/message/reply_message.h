@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/file.h"
+#include "platform/system/clock.h"
+#include "platform/files/file.h"
 #include "server/context/settings.h"
 #include "server/message/kludges.h"
 #include "server/message/msg_header.h"

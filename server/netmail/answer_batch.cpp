@@ -1,8 +1,8 @@
 #include "server/netmail/answer_batch.h"
 
 #include "common/date_time_format.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
 #include "server/netmail/book_lines.h"
 #include "server/netmail/daily_queue.h"
 #include "server/message/msg_header.h"

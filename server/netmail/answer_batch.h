@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_search.h"
+#include "platform/files/directory_search.h"
 #include "server/journal/answer_journal.h"
 #include "server/journal/journal_steps.h"
 #include "server/message/reply_message.h"

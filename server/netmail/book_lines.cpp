@@ -1,7 +1,7 @@
 // One line of a book, whatever its fields hold.
 #include "server/netmail/book_lines.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace server {
 

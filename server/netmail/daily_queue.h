@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace server {
 

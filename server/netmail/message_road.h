@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/config/freq_config.h"
 #include "server/context/settings.h"
 #include "server/netmail/answer_batch.h"

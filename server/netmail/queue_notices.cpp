@@ -5,9 +5,9 @@
 #include <charconv>
 
 #include "common/text.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/netmail/answer_batch.h"
 #include "server/netmail/book_lines.h"
 

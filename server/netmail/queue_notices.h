@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/journal/journal_steps.h"
 
 namespace server {

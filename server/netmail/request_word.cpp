@@ -2,7 +2,7 @@
 #include "server/netmail/request_word.h"
 
 #include "common/text.h"
-#include "platform/directory_search.h"
+#include "platform/files/directory_search.h"
 #include "server/areas/file_search.h"
 #include "server/areas/freq_lookup.h"
 #include "server/texts/freq_texts.h"

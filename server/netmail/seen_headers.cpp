@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "platform/directory_stamp.h"
-#include "platform/memory.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_stamp.h"
+#include "platform/system/memory.h"
+#include "platform/files/runtime_error.h"
 #include "server/areas/little_endian.h"
 
 namespace server {

@@ -4,9 +4,9 @@
 
 #include "common/date_time_format.h"
 #include "common/number_format.h"
-#include "platform/codepage.h"
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/text/codepage.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 

@@ -1,6 +1,6 @@
 #include "server/reply_text/template_cache.h"
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace server {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "server/texts/road_texts.h"
 
 namespace server {

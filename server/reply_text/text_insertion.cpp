@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
-#include "platform/console.h"
-#include "platform/file.h"
+#include "platform/text/codepage.h"
+#include "platform/console/console.h"
+#include "platform/files/file.h"
 #include "server/context/output.h"
 #include "server/texts/road_texts.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "server/context/netmail_path.h"
 
 namespace server {

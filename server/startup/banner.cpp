@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system_info.h"
+#include "platform/system/system_info.h"
 #include "server/texts/texts.h"
 
 namespace server {

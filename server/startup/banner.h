@@ -2,7 +2,7 @@
 // The start-up banner and the help screen.
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 #include "server/startup/environment_report.h"
 
 #include "common/number_format.h"
-#include "platform/system_info.h"
+#include "platform/system/system_info.h"
 #include "server/texts/texts.h"
 
 namespace server {

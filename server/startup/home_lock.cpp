@@ -1,6 +1,6 @@
 #include "server/startup/home_lock.h"
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/program_end.h"
 #include "server/texts/texts.h"
 

@@ -3,7 +3,7 @@
 // own lock does that only while a log is written; the home lock holds also
 // with CreateLog=no. It is taken before the log is opened and held until the
 // program ends.
-#include "platform/directory_lock.h"
+#include "platform/files/directory_lock.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"
 

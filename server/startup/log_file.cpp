@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "common/date_time_format.h"
-#include "platform/directory_search.h"
-#include "platform/keyboard.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/console/keyboard.h"
+#include "platform/files/runtime_error.h"
 #include "server/startup/environment_report.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "platform/text/codepage.h"
+#include "platform/console/console.h"
 #include "server/freq/freq_run.h"
 #include "server/startup/server_run.h"
 

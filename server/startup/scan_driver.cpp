@@ -2,9 +2,9 @@
 
 #include "common/date_time_format.h"
 #include "common/number_format.h"
-#include "platform/console.h"
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
+#include "platform/console/console.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
 #include "server/netmail/netmail.h"
 #include "server/context/error_trap.h"
 #include "server/context/path_checks.h"

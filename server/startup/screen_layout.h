@@ -2,7 +2,7 @@
 // The server's screen after the log is open: the banner and the
 // environment report stay in the upper rows, everything else scrolls in a
 // window below them.
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 // One whole run of the server, in its start-up order, ending in the scan.
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace server {
 

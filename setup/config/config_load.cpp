@@ -2,7 +2,7 @@
 // for the backup copy when the configuration file is missing.
 #include "setup/config/config_load.h"
 
-#include "platform/directory_search.h"
+#include "platform/files/directory_search.h"
 #include "setup/config/config_texts.h"
 #include "setup/context/language_file.h"
 #include "setup/screen/field_input.h"

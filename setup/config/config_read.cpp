@@ -8,7 +8,7 @@
 #include "common/date_time_format.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "setup/config/config_load.h"
 #include "setup/config/config_texts.h"
 #include "setup/context/program_end.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "setup/config/config_texts.h"
 #include "setup/context/language_file.h"
 

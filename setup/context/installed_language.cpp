@@ -2,7 +2,7 @@
 // layout is known when the programs are built (CMake passes it in).
 #include <filesystem>
 
-#include "platform/process.h"
+#include "platform/system/process.h"
 #include "setup/context/language_file.h"
 
 #ifndef KELVOR_DATADIR

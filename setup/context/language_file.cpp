@@ -6,8 +6,8 @@
 #include "setup/context/program_end.h"
 #include "setup/screen/screen.h"
 #include "setup/context/setup_context.h"
-#include "platform/directory_search.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/runtime_error.h"
 
 namespace setup {
 

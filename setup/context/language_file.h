@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "setup/context/language_layout.h"
 
 namespace setup {

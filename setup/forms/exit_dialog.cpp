@@ -1,7 +1,7 @@
 // The KelConf menu items that write the configuration: with the exit dialog
 // and its backup, or directly.
-#include "platform/directory_search.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/runtime_error.h"
 #include "setup/config/config_load.h"
 #include "setup/config/config_texts.h"
 #include "setup/config/config_writer.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "setup/config/config_texts.h"
 #include "setup/forms/menu_actions.h"
 #include "setup/context/setup_config.h"

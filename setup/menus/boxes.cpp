@@ -1,6 +1,6 @@
 #include "setup/menus/boxes.h"
 
-#include "platform/process.h"
+#include "platform/system/process.h"
 #include "setup/context/language_file.h"
 #include "setup/screen/screen.h"
 #include "setup/screen/toolkit.h"

@@ -4,7 +4,7 @@
 // so that a failed run never looks like a successful one.
 #include <functional>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace setup {
 

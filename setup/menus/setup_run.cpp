@@ -1,7 +1,7 @@
 #include "setup/menus/setup_run.h"
 
-#include "platform/dos_path.h"
-#include "platform/system_info.h"
+#include "platform/files/dos_path.h"
+#include "platform/system/system_info.h"
 #include "setup/config/config_load.h"
 #include "setup/context/program_end.h"
 #include "setup/screen/screen.h"

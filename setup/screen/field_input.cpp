@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/directory_search.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "setup/screen/keys.h"
 
 namespace setup {

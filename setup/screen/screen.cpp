@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace setup {
 

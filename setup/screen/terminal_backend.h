@@ -1,7 +1,7 @@
 #pragma once
 // The real back end of the screen: the terminal of the platform layer
 // (ncurses on an interactive terminal, plain standard input otherwise).
-#include "platform/terminal.h"
+#include "platform/console/terminal.h"
 #include "setup/screen/screen.h"
 
 namespace setup {

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include "common/error_descriptions.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace platform_test {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "setup/config/config_load.h"
 #include "setup/forms/menu_actions.h"
 #include "setup/context/program_end.h"

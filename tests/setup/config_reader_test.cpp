@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/text.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "setup/config/config_load.h"
 #include "setup/context/program_end.h"
 #include "tests/setup/config_test_support.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "setup/context/language_file.h"
 #include "setup/context/language_layout.h"
 #include "setup/context/setup_config.h"

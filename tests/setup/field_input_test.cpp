@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "setup/screen/field_input.h"
 #include "setup/screen/headless_backend.h"
 #include "setup/screen/keys.h"

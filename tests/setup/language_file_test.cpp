@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "setup/forms/menu_actions.h"
 #include "setup/context/program_end.h"
 #include "setup/context/setup_config.h"

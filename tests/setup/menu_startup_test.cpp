@@ -12,7 +12,7 @@
 
 #include "common/error_descriptions.h"
 #include "common/text.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "setup/context/language_file.h"
 #include "setup/context/program_end.h"
 #include "setup/context/setup_config.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "setup/screen/headless_backend.h"
 #include "setup/screen/keys.h"
 #include "setup/screen/screen.h"

@@ -4,8 +4,8 @@
 
 #include "common/config_line.h"
 #include "common/text.h"
-#include "platform/file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/file.h"
+#include "platform/files/runtime_error.h"
 #include "setup/config/config_load.h"
 #include "setup/config/config_writer.h"
 #include "tests/setup/config_test_support.h"

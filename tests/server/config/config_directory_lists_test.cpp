@@ -6,7 +6,7 @@
 
 #include "common/text.h"
 #include "config_fixture.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/config/directory_lists.h"
 
 namespace {

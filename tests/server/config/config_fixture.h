@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
+#include "platform/text/codepage.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
 #include "server/context/settings.h"
 #include "server/context/output.h"
 #include "server/context/program_end.h"

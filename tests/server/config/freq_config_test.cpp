@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "server/config/freq_config.h"
 #include "tests/server/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "server/context/netmail_path.h"
 #include "tests/server/support/startup_test_support.h"
 

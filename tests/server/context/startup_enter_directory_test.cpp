@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/text.h"
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/path_checks.h"
 #include "tests/server/support/startup_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/error_trap.h"
 #include "server/context/program_end.h"
 #include "tests/server/support/startup_test_support.h"

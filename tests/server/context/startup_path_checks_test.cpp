@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dos_path.h"
-#include "platform/runtime_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/runtime_error.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
 #include "tests/server/support/startup_test_support.h"

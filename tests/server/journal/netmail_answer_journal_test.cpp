@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_lock.h"
-#include "platform/directory_search.h"
-#include "platform/file.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file.h"
 #include "server/netmail/answer_batch.h"
 #include "server/journal/answer_journal.h"
 #include "server/journal/journal_steps.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/message/kludges.h"
 #include "server/message/msg_header.h"
 #include "server/netmail/request_word.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/message/kludges.h"
 #include "server/message/msg_header.h"
 #include "tests/server/support/netmail_message_fixture.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/netmail/answer_batch.h"
 #include "server/journal/answer_journal.h"
 #include "server/freq/bad_passwords.h"

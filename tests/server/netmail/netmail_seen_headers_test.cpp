@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "server/netmail/seen_headers.h"
 #include "tests/server/support/netmail_message_fixture.h"
 

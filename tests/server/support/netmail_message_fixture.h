@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
 #include "server/context/settings.h"
 #include "server/netmail/answer_batch.h"
 #include "server/journal/answer_journal.h"

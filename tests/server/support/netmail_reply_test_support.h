@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/codepage.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
+#include "platform/text/codepage.h"
+#include "platform/console/console.h"
+#include "platform/files/dos_path.h"
 #include "server/context/settings.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace server_test {
 
