@@ -386,7 +386,10 @@ bool IsRelativePath(std::string_view path) {
 
 std::string InDirectory(std::string_view directory, std::string_view name) {
   std::string path(directory);
-  if (!path.empty() && !IsSeparator(path.back()) && path.back() != ':') path += '\\';
+  if (path.empty()) return std::string(name);
+  // A drive alone ("D:") is its root here: "D:" + "x" read the DOS way would
+  // name "x" in whatever directory is current on D: at the moment of use.
+  if (!IsSeparator(path.back())) path += path.front() == '/' ? '/' : '\\';
   return path + std::string(name);
 }
 

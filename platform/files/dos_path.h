@@ -48,8 +48,11 @@ std::optional<std::string> ExactHostPath(std::string_view path);
 // directory of the configuration lies in the home of the programs.
 bool IsRelativePath(std::string_view path);
 
-// `name` in `directory` (DOS or native path): a "\" is put between them
-// unless the directory ends in a separator or a drive's colon.
+// `name` in `directory` (DOS or native path): the one way a directory and a
+// name are joined. A separator ("/" for a native directory, "\" otherwise)
+// is put between them unless the directory ends in one; a drive alone ("D:")
+// names the drive's root, so it joins as "D:\name", never as the
+// drive-relative "D:name". An empty directory leaves the name as it is.
 std::string InDirectory(std::string_view directory, std::string_view name);
 
 // Like HostPath but every component must exist: nullopt otherwise.

@@ -2,16 +2,12 @@
 
 #include "platform/files/directory_search.h"
 #include "platform/console/keyboard.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 
 namespace server {
 
 namespace {
-
-bool IsRooted(std::string_view name) {
-  return name.find(':') != std::string_view::npos ||
-         (!name.empty() && (name.front() == '\\' || name.front() == '/'));
-}
 
 struct Required {
   const std::string& value;
@@ -46,6 +42,7 @@ bool IndexFilesWithinLimit(const Settings& settings, Output& out) {
     const std::string index = IndexFilePath(entry.directory, settings.KvIndex);
     if (!platform::IsRegularFile(index)) continue;
     if (platform::FileLength(index) > kLimitListIndexSize) {
+      // The name as the log has always written it (shown, not opened).
       out.ShowAndLog(t.indexFile + entry.directory + "\\" + settings.KvIndex + t.indexOverLimit);
       return false;
     }
@@ -67,16 +64,11 @@ bool DirectoryPathsShortEnough(const Settings& settings, Output& out) {
 }  // namespace
 
 std::string HomeFile(std::string_view pathMain, std::string_view name) {
-  if (IsRooted(name) || pathMain.empty()) return std::string(name);
-  std::string path(pathMain);
-  if (path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(name);
+  return HomePath(pathMain, name);
 }
 
 std::string IndexFilePath(std::string_view directory, std::string_view kvIndex) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(kvIndex);
+  return JoinPath(directory, kvIndex);
 }
 
 bool CheckConfiguredFiles(const Settings& settings, const RunState& run, Output& out) {

@@ -10,16 +10,11 @@
 #include "platform/files/dos_path.h"
 #include "platform/system/system_info.h"
 #include "server/config/configured_files.h"
+#include "server/context/netmail_path.h"
 
 namespace server {
 
 namespace {
-
-// A name with a drive is used as it stands: a DOS name with its colon, or a
-// native name, whose "/" is its drive.
-bool NamesItsDrive(const std::string& name) {
-  return name.find(':') != std::string::npos || (!name.empty() && name.front() == '/');
-}
 
 }  // namespace
 
@@ -42,24 +37,17 @@ std::string HomeDirectory() {
 // LogName and FileList completed against PathMain.
 void CompleteFileNames(const RunState& run, Settings& settings) {
   const std::string logName = common::TrimBlanks(settings.LogName);
-  if (logName.empty()) {
-    settings.LogName = run.PathMain + "\\kv.log";
-  } else if (!NamesItsDrive(settings.LogName)) {
-    settings.LogName = run.PathMain + "\\" + settings.LogName;
-  }
-  if (!settings.FileList.empty() && !NamesItsDrive(settings.FileList)) {
-    settings.FileList = run.PathMain + "\\" + settings.FileList;
-  }
+  settings.LogName = HomePath(run.PathMain, logName.empty() ? "kv.log" : settings.LogName);
+  settings.FileList = HomePath(run.PathMain, settings.FileList);
 }
 
 // A directory of the configuration written without a drive and root
-// ("netmail\in", "files/soft") lies in the home: completed to PathMain + "\"
-// + directory, the way LogName is, so that a home works wherever it is put.
-// Directories with a drive or a root are used as they stand.
+// ("netmail\in", "files/soft") lies in the home, the way LogName does, so
+// that a home works wherever it is put; one written drive-relative ("D:in")
+// is read once here as at the start, so the directory the scan enters later
+// never moves it. Directories with a drive and a root are used as they stand.
 void CompleteDirectory(const RunState& run, std::string& directory) {
-  if (platform::IsRelativePath(directory)) {
-    directory = platform::InDirectory(run.PathMain, directory);
-  }
+  directory = HomePath(run.PathMain, directory);
 }
 
 void CompleteDirectories(const RunState& run, Settings& settings) {

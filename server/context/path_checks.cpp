@@ -6,6 +6,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/runtime_error.h"
 #include "server/context/error_trap.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/texts.h"
 
 namespace server {
@@ -22,7 +23,7 @@ void EnterDirectory(std::string_view path) {
   platform::ChangeDrive(path);
   // "C:" alone names the root of the drive.
   if (path.size() == 2 && path[1] == ':') {
-    platform::ChangeDirectory(std::string(path) + "\\");
+    platform::ChangeDirectory(JoinPath(path, ""));
   } else {
     platform::ChangeDirectory(path);
   }
@@ -37,7 +38,7 @@ void CheckHome(RunState& run, Output& out) {
     out.ShowAndLog(t.homePath + run.PathMain + t.homeNotReal);
     EndAbnormally(run, out);
   }
-  if (!FileExists(run.PathMain + "\\kelvor.cfg")) {
+  if (!FileExists(JoinPath(run.PathMain, "kelvor.cfg"))) {
     out.ShowAndLog(t.cfgNotFound);
     throw platform::RuntimeError(platform::err::kFileNotFound);
   }

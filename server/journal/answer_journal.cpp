@@ -13,6 +13,7 @@
 #include "platform/files/move_target.h"
 #include "platform/system/process.h"
 #include "platform/files/runtime_error.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 
 namespace server {
@@ -183,7 +184,7 @@ int PublishCount(const JournalBlock& block) {
 }  // namespace
 
 AnswerJournal::AnswerJournal(std::string pathMain, std::string netmailOut, Output& out)
-    : journalPath_(platform::InDirectory(pathMain, kJournalName)),
+    : journalPath_(platform::HostPath(JoinPath(pathMain, kJournalName))),
       netmailOut_(std::move(netmailOut)),
       out_(out) {}
 
@@ -194,7 +195,7 @@ AnswerJournal::~AnswerJournal() {
   try {
     stagingLock_.Release();
     platform::RemoveDirectory(stagingDir_);
-    platform::RemoveDirectory(platform::InDirectory(netmailOut_, kStagingName));
+    platform::RemoveDirectory(JoinPath(netmailOut_, kStagingName));
   } catch (const platform::RuntimeError&) {
     // Replies left uncommitted: whoever takes the lock next removes them;
     // or another run stages its replies there now.
@@ -232,12 +233,12 @@ void AnswerJournal::Recover(platform::File& journal) {
 // The staging directories of runs that ended without committing: a live
 // run holds the lock of its own. True when replies were removed.
 bool AnswerJournal::RemoveAbandonedStaging() {
-  const std::string root = platform::InDirectory(netmailOut_, kStagingName);
+  const std::string root = JoinPath(netmailOut_, kStagingName);
   if (!platform::IsDirectory(root)) return false;
   bool removed = false;
   for (const std::string& name : platform::SearchDirectory(
-           platform::InDirectory(root, "*"), platform::SearchKind::FilesAndDirectories)) {
-    const std::string path = platform::InDirectory(root, name);
+           JoinPath(root, "*"), platform::SearchKind::FilesAndDirectories)) {
+    const std::string path = JoinPath(root, name);
     try {
       if (!platform::IsDirectory(path)) {
         platform::DeleteFile(path);
@@ -245,8 +246,8 @@ bool AnswerJournal::RemoveAbandonedStaging() {
       }
       const std::optional<platform::DirectoryLock> lock = platform::DirectoryLock::TryTake(path);
       if (!lock) continue;
-      for (const std::string& file : platform::SearchDirectory(platform::InDirectory(path, "*"))) {
-        platform::DeleteFile(platform::InDirectory(path, file));
+      for (const std::string& file : platform::SearchDirectory(JoinPath(path, "*"))) {
+        platform::DeleteFile(JoinPath(path, file));
         removed = true;
       }
       platform::RemoveDirectory(path);
@@ -264,10 +265,10 @@ bool AnswerJournal::RemoveAbandonedStaging() {
 // Made under the lock, so no other run takes the new directory for an
 // abandoned one before its lock is held.
 void AnswerJournal::OpenStaging(const Hold&) {
-  const std::string root = platform::InDirectory(netmailOut_, kStagingName);
+  const std::string root = JoinPath(netmailOut_, kStagingName);
   const std::string prefix = std::to_string(platform::ProcessId()) + "-";
   for (int attempt = 1;; ++attempt) {
-    const std::string path = platform::InDirectory(root, prefix + std::to_string(attempt));
+    const std::string path = JoinPath(root, prefix + std::to_string(attempt));
     try {
       platform::MakeDirectory(root);
       if (!platform::MakeDirectory(path)) continue;

@@ -40,8 +40,10 @@ inline constexpr std::string_view kStagingName = ".kelvor";
 
 class AnswerJournal {
  public:
-  // `pathMain` holds kelvor.jnl; `netmailOut` is where this run stages and
-  // publishes replies.
+  // `pathMain` holds kelvor.jnl, whose host path is fixed here, once: the
+  // run's later changes of directory never lead it to another journal.
+  // `netmailOut` (a complete path) is where this run stages and publishes
+  // replies.
   AnswerJournal(std::string pathMain, std::string netmailOut, Output& out);
   // Removes the run's staging directory when nothing is left in it.
   ~AnswerJournal();

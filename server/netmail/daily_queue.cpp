@@ -9,6 +9,7 @@
 #include "platform/files/directory_search.h"
 #include "platform/files/file.h"
 #include "server/netmail/book_lines.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 #include "server/context/output.h"
 #include "server/context/run_state.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr std::size_t kSubjectSize = 72;
 
 std::string InHome(std::string_view pathMain, std::string_view name) {
-  std::string path(pathMain);
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(name);
+  return JoinPath(pathMain, name);
 }
 
 std::string SubjectField(std::string_view subject) {

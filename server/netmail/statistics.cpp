@@ -7,6 +7,7 @@
 #include "platform/text/codepage.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/file.h"
+#include "server/context/netmail_path.h"
 #include "server/texts/road_texts.h"
 
 namespace server {
@@ -24,9 +25,7 @@ std::string Head() {
 
 std::string StatFilePath(std::string_view pathMain, std::string_view statFile) {
   if (statFile.empty()) return {};
-  std::string path(pathMain);
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(statFile);
+  return JoinPath(pathMain, statFile);
 }
 
 std::string TrafficText(std::int64_t sizeallmsg) {

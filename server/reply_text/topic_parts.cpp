@@ -7,6 +7,7 @@
 #include "platform/files/directory_search.h"
 #include "platform/files/file.h"
 #include "platform/files/runtime_error.h"
+#include "server/context/netmail_path.h"
 
 namespace server {
 
@@ -14,20 +15,13 @@ namespace {
 
 constexpr long long kCopyBlock = 64 * 1024;
 
-std::string InDirectory(std::string_view directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  std::string path(directory);
-  if (path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + std::string(name);
-}
-
 // Deletes the files "topic.*" of the temporary directory except parts 1 to
 // `keep`, which are about to be written again.
 void DeleteOldParts(std::string_view tempPath, int keep) {
-  for (const std::string& name : platform::SearchDirectory(InDirectory(tempPath, "topic.*"))) {
+  for (const std::string& name : platform::SearchDirectory(JoinPath(tempPath, "topic.*"))) {
     bool kept = false;
     for (int k = 1; k <= keep && !kept; ++k) kept = name == "topic." + std::to_string(k);
-    if (!kept) platform::DeleteFile(InDirectory(tempPath, name));
+    if (!kept) platform::DeleteFile(JoinPath(tempPath, name));
   }
 }
 
@@ -48,7 +42,7 @@ int TopicPartCount(long long size, std::int64_t maxTopicSize) {
 }
 
 std::string TopicPartPath(std::string_view tempPath, int part) {
-  return InDirectory(tempPath, "topic." + std::to_string(part));
+  return JoinPath(tempPath, "topic." + std::to_string(part));
 }
 
 int SplitTopic(std::string_view topicPath, std::string_view tempPath, std::int64_t maxTopicSize) {
@@ -75,7 +69,7 @@ void DeleteTopicParts(std::string_view tempPath) {
   constexpr std::string_view kPrefix = "topic.";
   std::vector<std::string> names;
   try {
-    names = platform::SearchDirectory(InDirectory(tempPath, "topic.*"));
+    names = platform::SearchDirectory(JoinPath(tempPath, "topic.*"));
   } catch (const platform::RuntimeError&) {
     return;  // no such directory: no parts in it
   }
@@ -83,7 +77,7 @@ void DeleteTopicParts(std::string_view tempPath) {
     const std::string_view number = std::string_view(name).substr(kPrefix.size());
     if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
     try {
-      platform::DeleteFile(InDirectory(tempPath, name));
+      platform::DeleteFile(JoinPath(tempPath, name));
     } catch (const platform::RuntimeError&) {
       // written over by the next split
     }

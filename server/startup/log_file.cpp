@@ -10,6 +10,7 @@
 #include "platform/files/runtime_error.h"
 #include "server/startup/environment_report.h"
 #include "server/context/log_open_failure.h"
+#include "server/context/netmail_path.h"
 #include "server/config/config_reader.h"
 #include "server/context/path_checks.h"
 #include "server/context/program_end.h"
@@ -103,7 +104,7 @@ std::string OpenLog(const std::string& logName, RunState& run, const Settings& s
 }
 
 void LogMissingConfiguration(const RunState& run, const std::string& configName) {
-  const std::string logName = run.PathMain + "\\kv.log";
+  const std::string logName = JoinPath(run.PathMain, "kv.log");
   if (!FileExists(logName)) return;
   const StartupTexts& t = Texts();
   const std::string now = common::NowTimeText();

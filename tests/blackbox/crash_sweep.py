@@ -18,10 +18,26 @@ must end with exit code 5. (Both homes are compared once further sound runs
 change nothing: a request left waiting is looked at again by every run.)
 
 Prints the counts: points tried, lost, doubled, broken, premature marks,
-wrong books, wrong exit codes. Exit code 1 when any is not zero.
+wrong books, strays (points after which a netmail directory held a file
+that is not a request or a reply), wrong exit codes. Exit code 1 when any is not zero.
 
     crash_sweep.py BUILD_DIR [--faults kill,enospc,eio,order] [--every 10]
-                   [--kill-processed]
+                   [--kill-processed] [--layout NAME] [--srif]
+
+With --srif the run disturbed is a mailer's request run (kelvor --srif) of
+two files and a FILES list for a caller of the net, with a status report by
+netmail. Its answer is one commit: after a kill the mailer's next session
+(one more sound run, which finishes or drops what the killed one left) must
+leave the home, its books and the response list exactly as one or two sound
+runs do, never between. A failing disk may cost the answer a part (a FILES
+list that could not be made is not offered), so there only the exit code
+(0, 3 or 5), broken replies and stray files are checked. (order does not
+apply to it.)
+
+--layout names the place of the home and the forms of its directories in
+kelvor.cfg (home_kit.LAYOUTS; under_root by default). In every layout the
+netmail directories must hold nothing but the requests, the replies and the
+staging directory after every run.
 
 With --faults order the home is answered once under strace instead: every
 request marked or deleted must come after the renames of all of its replies
@@ -37,6 +53,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import home_kit
 
@@ -76,8 +93,8 @@ REQUESTS = [
 ]
 
 
-def make_home(root, kill_processed):
-    home_kit.make_directories(root)
+def make_home(layout, base, kill_processed):
+    home = home_kit.layout_home(layout, base)
     texts = {
         "kvmsg.tpl": "Hello @name, here is @file: @desc\r\n",
         "kvwrong.tpl": "Sorry @name: @reas\r\n",
@@ -93,7 +110,7 @@ def make_home(root, kill_processed):
     }
     for i in range(1, 5):
         texts["files/f%d.txt" % i] = "file %d\r\n" % i
-    home_kit.write_texts(root, texts)
+    home.write_texts(texts)
     cfg = [
         "Address=1:234/56", "KvName=Files", "KvAddr=1:234/56", "Origin=Sweep",
         "Tearline=Sweep", "KvMsg=kvmsg.tpl", "KvWrong=kvwrong.tpl", "KvHelp=kvhelp.tpl",
@@ -103,49 +120,63 @@ def make_home(root, kill_processed):
         "AnswerOneTime=yes", "GenerateStat=yes", "StatFile=kelvor.sta",
         "KillProcessed=" + ("yes" if kill_processed else "no"),
         "MaxLogSize=100000000", "LogLevel=3",
-    ] + home_kit.directory_settings(root)
-    home_kit.write_config(root, cfg)
+    ]
+    home.write_config(cfg)
     for i, (sender, node, subject) in enumerate(REQUESTS, 1):
-        with open(os.path.join(root, "in", "%d.msg" % i), "wb") as f:
-            f.write(request(sender, node, subject))
+        home.write_bytes("in/%d.msg" % i, request(sender, node, subject))
+    # The request run's status report goes to the caller by netmail.
+    home.write_texts({"freq.cfg": "Report yes\r\nReportTemplate kvfreq.tpl\r\n",
+                      "kvfreq.tpl": "@reqs@sent\r\n"})
+    os.makedirs(home.path("mailer"))
+    home.write_bytes("mailer/1.req", b"f1.txt\r\nf2.txt\r\nFILES\r\n")
+    home.write_bytes("mailer/1.srf", (
+        "Sysop Mailer Caller\nAKA 1:234/100\nRequestList %s\nResponseList %s\n"
+        "RemoteStatus PROTECTED\n" % (home.path("mailer/1.req"), home.path("mailer/1.rsp"))
+    ).encode())
+    return home
 
 
-def environment(root):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("KELVOR_")}
-    env.update(KELVOR_HOME=root, KELVOR_FAKE_TIME=FAKE_TIME, KELVOR_COMMIT_EVERY="3")
+REQUEST_NAMES = {"%d.msg" % i for i in range(1, len(REQUESTS) + 1)}
+
+
+def environment(home):
+    env = home.environment({"KELVOR_FAKE_TIME": FAKE_TIME, "KELVOR_COMMIT_EVERY": "3"})
     # The leak checker of a sanitized build refuses to run under strace.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     return env
 
 
-def run(build, root, strace_args=None, trace_file=None):
+def run(build, home, strace_args=None, trace_file=None, srif=False):
     command = [os.path.join(build, "kelvor")]
+    if srif:
+        command += ["--srif", home.path("mailer/1.srf")]
     if strace_args is not None:
         command = ["strace", "-f", "-qq", "-o", trace_file or os.devnull] + strace_args + command
-    done = subprocess.run(command, cwd=root, env=environment(root), stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    done = subprocess.run(command, cwd=home.home, env=environment(home),
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=120)
     return done.returncode
 
 
-def replies(root):
+def replies(home):
     """Reply messages of the output directory: {to-name: sorted bodies}, and
     the names of broken ones."""
-    return home_kit.replies(os.path.join(root, "out"))
+    return home_kit.replies(home.netmail_out)
 
 
-def requests_state(root):
+def requests_state(home):
     """The request files as they stand: {name: bytes or None when deleted}."""
     state = {}
     for i in range(1, len(REQUESTS) + 1):
-        path = os.path.join(root, "in", "%d.msg" % i)
+        path = home.path("in/%d.msg" % i)
         state[i] = open(path, "rb").read() if os.path.exists(path) else None
     return state
 
 
-def books(root):
+def books(home):
     result = {}
     for name in ("kelvor.que", "kelvor.usr", "kelvor.sta"):
-        path = os.path.join(root, name)
+        path = home.path(name)
         result[name] = open(path, "rb").read() if os.path.exists(path) else None
     return result
 
@@ -155,29 +186,82 @@ def marked(original, now):
     return now is None or now != original
 
 
-def state(root):
-    return replies(root)[0], books(root), requests_state(root)
+def state(home):
+    return replies(home)[0], books(home), requests_state(home)
 
 
-def settle(build, root):
+def srif_state(home):
+    """What a mailer's request run changes: replies, books, response list."""
+    rsp = home.path("mailer/1.rsp")
+    return (replies(home)[0], books(home),
+            open(rsp, "rb").read() if os.path.exists(rsp) else None)
+
+
+def srif_sweep(build, work, fresh, faults, every):
+    """The sweep of a mailer's request run; returns the number of faults."""
+    sound = [srif_state(fresh())]
+    home = fresh()
+    for _ in range(2):
+        if run(build, home, srif=True) != 0:
+            raise SystemExit("the undisturbed request run did not end with exit code 0")
+        sound.append(srif_state(home))
+    if sound[0] == sound[1] or sound[1] == sound[2] or home.strays(REQUEST_NAMES):
+        raise SystemExit("the request runs do not answer as planned")
+    calls, start = syscall_trace(build, fresh(), os.path.join(work, "trace"), srif=True)
+    failures = 0
+    for fault in faults:
+        if fault == "order":
+            continue
+        inject = "signal=SIGKILL" if fault == "kill" else "error=" + fault.upper()
+        counts = collections.Counter()
+        for call, n in points(calls, start, every, fault):
+            home = fresh()
+            code = run(build, home, ["-e", "inject=%s:%s:when=%d" % (call, inject, n)],
+                       srif=True)
+            counts["points"] += 1
+            where = "request run, %s %s #%d" % (fault, call, n)
+            strays = home.strays(REQUEST_NAMES)
+            if replies(home)[1]:
+                counts["broken"] += 1
+                print("broken replies after %s" % where)
+            if fault != "kill" and code not in (0, 3, 5):
+                counts["wrong exit codes"] += 1
+                print("exit code %d after %s" % (code, where))
+            # The mailer's next session.
+            run(build, home, srif=True)
+            if fault == "kill" and srif_state(home) not in sound[1:]:
+                counts["wrong books"] += 1
+                print("books, replies or response list differ after %s" % where)
+            strays += home.strays(REQUEST_NAMES)
+            if strays:
+                counts["strays"] += 1
+                print("stray files after %s: %s" % (where, sorted(set(strays))))
+        print("request run %s: points %d, broken %d, wrong books %d, strays %d, "
+              "wrong exit codes %d" % (fault, counts["points"], counts["broken"],
+                                       counts["wrong books"], counts["strays"],
+                                       counts["wrong exit codes"]), flush=True)
+        failures += sum(v for k, v in counts.items() if k != "points")
+    return failures
+
+
+def settle(build, home):
     """Sound runs until a run changes nothing. A request left waiting (the
     second one of a requester under AnswerOneTime) is looked at again by
     every run, which may then put it on the queue: the state to compare is
     the one that later runs keep."""
     for _ in range(5):
-        before = state(root)
-        run(build, root)
-        if state(root) == before:
+        before = state(home)
+        run(build, home)
+        if state(home) == before:
             return
     raise SystemExit("the home never settles")
 
 
-def syscall_trace(build, root):
+def syscall_trace(build, home, trace, srif=False):
     """The calls of a sound run: (name, line) in order, with the files of
     descriptors named, and where the first call that touches the home stands
     (the loading of the program is not the server's)."""
-    trace = os.path.join(os.path.dirname(root), "trace")
-    code = run(build, root, ["-y"], trace)
+    code = run(build, home, ["-y"], trace, srif=srif)
     if code not in (0, 1):
         raise SystemExit("the reference run under strace ended with %d" % code)
     calls = []
@@ -188,8 +272,10 @@ def syscall_trace(build, root):
             if m:
                 calls.append((m.group(1), line))
     # strace -y names the current directory (the home) on every AT_FDCWD.
+    # The home in either form: as given and through no symbolic link.
+    forms = {home.home, os.path.realpath(home.home)}
     return calls, next(i for i, (_, line) in enumerate(calls)
-                       if root in re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", line))
+                       if any(f in re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", line) for f in forms))
 
 
 def points(calls, start, every, fault):
@@ -219,7 +305,12 @@ def points(calls, start, every, fault):
     return chosen
 
 
-def order_violations(build, root):
+def either(paths):
+    """A pattern for any of `paths`."""
+    return "(?:%s)" % "|".join(re.escape(p) for p in paths)
+
+
+def order_violations(build, home, trace):
     """Runs the home once under strace and checks the order of its calls.
     A commit writes its block into kelvor.jnl, syncs, publishes, writes the
     books and marks, syncs again and empties kelvor.jnl: every request
@@ -229,22 +320,21 @@ def order_violations(build, root):
     emptied (so a mark lost by a power cut is never forgotten). Returns the
     number of marks checked, the violations and the most syncs a commit
     made."""
-    trace = os.path.join(os.path.dirname(root), "order")
-    run(build, root, ["-y", "-e", "trace=renameat2,rename,syncfs,fsync,fdatasync,pwrite64,write,"
+    run(build, home, ["-y", "-e", "trace=renameat2,rename,syncfs,fsync,fdatasync,pwrite64,write,"
                       "unlink,unlinkat,ftruncate"], trace)
     published = {}  # reply name -> index of its rename
     syncs = []
     blocks = []  # indexes of the journal's blocks written
     emptied = []  # indexes of kelvor.jnl cut to nothing
     marks = []  # (request number, index)
-    inbox = os.path.join(root, "in") + "/"
-    journal = re.escape(os.path.join(root, "kelvor.jnl"))
-    rename = re.compile(r'rename(?:at2)?\(.*"([^"]+)",.*"%s/([^"/]+\.msg)"' % re.escape(
-        os.path.join(root, "out")))
-    mark = re.compile(r'pwrite64\(\d+<%s(\d+)\.msg>' % re.escape(inbox))
-    delete = re.compile(r'unlink(?:at)?\(.*"%s(\d+)\.msg"' % re.escape(inbox))
-    block = re.compile(r'(?:pwrite64|write)\(\d+<%s>, "KELVOR JOURNAL' % journal)
-    empty = re.compile(r'ftruncate\(\d+<%s>, 0\)' % journal)
+    inbox = either(home.real_paths("in"))
+    journal = either(home.real_paths("kelvor.jnl"))
+    rename = re.compile(r'rename(?:at2)?\(.*"([^"]+)",.*"%s/([^"/]+\.msg)"' %
+                        either(home.real_paths("out")))
+    mark = re.compile(r'pwrite64\(\d+<%s/(\d+)\.msg>' % inbox)
+    delete = re.compile(r'unlink(?:at)?\(.*"%s/(\d+)\.msg"' % inbox)
+    block = re.compile(r'(?:pwrite64|write)\(\d+<%s>, "KELVOR JOURNAL' % journal, re.IGNORECASE)
+    empty = re.compile(r'ftruncate\(\d+<%s>, 0\)' % journal, re.IGNORECASE)
     with open(trace) as f:
         for index, line in enumerate(f):
             if " = -1 " in line:
@@ -263,8 +353,8 @@ def order_violations(build, root):
                 if m:
                     marks.append((int(m.group(1)), index))
     replies_of = collections.defaultdict(list)
-    for name in os.listdir(os.path.join(root, "out")):
-        path = os.path.join(root, "out", name)
+    for name in os.listdir(home.netmail_out):
+        path = os.path.join(home.netmail_out, name)
         if name.endswith(".msg"):
             with open(path, "rb") as f:
                 to = f.read(72)[36:72].split(b"\0")[0].decode("cp866")
@@ -297,6 +387,10 @@ def main():
                         help="any of kill, enospc, eio; or order: the order of calls only")
     parser.add_argument("--every", type=int, default=10)
     parser.add_argument("--kill-processed", action="store_true")
+    parser.add_argument("--layout", default="under_root", choices=home_kit.LAYOUTS)
+    parser.add_argument("--srif", action="store_true")
+    parser.add_argument("--aged", type=float, default=0,
+                        help="seconds to wait after making each home")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="kelvor-sweep-")
@@ -305,16 +399,26 @@ def main():
         def fresh():
             # Every run gets the same place: replies name the files they
             # attach by full paths.
-            root = os.path.join(work, "home")
-            shutil.rmtree(root, ignore_errors=True)
-            make_home(root, args.kill_processed)
-            return root
+            base = os.path.join(work, "base")
+            shutil.rmtree(base, ignore_errors=True)
+            home = make_home(args.layout, base, args.kill_processed)
+            if args.aged:
+                # The files older than the seconds after which the server
+                # trusts what it kept of them (kelvor.idx, kelvor.hdr).
+                time.sleep(args.aged)
+            return home
+
+        if args.srif:
+            return 1 if srif_sweep(build, work, fresh, args.faults.split(","), args.every) else 0
 
         original = requests_state(fresh())
         reference_root = fresh()
         if run(build, reference_root) != 1:
             raise SystemExit("the undisturbed run did not end with exit code 1")
         settle(build, reference_root)
+        if reference_root.strays(REQUEST_NAMES):
+            raise SystemExit("the undisturbed runs leave stray files: %r" %
+                             reference_root.strays(REQUEST_NAMES))
         reference = replies(reference_root)[0]
         reference_books = books(reference_root)
         reference_requests = requests_state(reference_root)
@@ -322,32 +426,36 @@ def main():
             raise SystemExit("the reference home does not answer as planned: %r" %
                              sorted(reference))
 
-        calls, start = syscall_trace(build, fresh())
+        calls, start = syscall_trace(build, fresh(), os.path.join(work, "trace"))
 
         for fault in args.faults.split(","):
             if fault == "order":
-                checked, violations, most_syncs = order_violations(build, fresh())
-                for v in violations:
+                home = fresh()
+                checked, violations, most_syncs = order_violations(
+                    build, home, os.path.join(work, "order"))
+                strays = home.strays(REQUEST_NAMES)
+                for v in violations + ["stray file %s" % p for p in strays]:
                     print(v)
-                print("order: marks %d, out of order %d, most syncs in a commit %d" %
-                      (checked, len(violations), most_syncs), flush=True)
-                failures += len(violations) + (0 if checked >= 8 else 1)
+                print("order: marks %d, out of order %d, most syncs in a commit %d, strays %d" %
+                      (checked, len(violations), most_syncs, len(strays)), flush=True)
+                failures += len(violations) + len(strays) + (0 if checked >= 8 else 1)
                 failures += 0 if 0 < most_syncs <= 2 else 1
                 continue
             tried = points(calls, start, args.every, fault)
             inject = "signal=SIGKILL" if fault == "kill" else "error=" + fault.upper()
             counts = collections.Counter()
             for call, n in tried:
-                root = fresh()
-                code = run(build, root, ["-e", "inject=%s:%s:when=%d" % (call, inject, n)])
+                home = fresh()
+                code = run(build, home, ["-e", "inject=%s:%s:when=%d" % (call, inject, n)])
                 counts["points"] += 1
                 where = "%s %s #%d" % (fault, call, n)
-                after, broken = replies(root)
+                after, broken = replies(home)
                 if broken:
                     counts["broken"] += 1
                     print("broken replies after %s: %s" % (where, broken))
+                strays = home.strays(REQUEST_NAMES)
                 # Every request marked so far has all of its replies published.
-                now = requests_state(root)
+                now = requests_state(home)
                 for i, (sender, _, _) in enumerate(REQUESTS, 1):
                     if marked(original[i], now[i]) and marked(original[i], reference_requests[i]):
                         if sorted(after.get(sender, [])) != reference.get(sender, []):
@@ -356,23 +464,28 @@ def main():
                 if fault != "kill" and code not in (5,) and (code, after) != (1, reference):
                     counts["wrong exit codes"] += 1
                     print("exit code %d after %s" % (code, where))
-                settle(build, root)
-                final, broken = replies(root)
+                settle(build, home)
+                final, broken = replies(home)
                 home_kit.count_answers(reference, final, counts, where)
                 if broken:
                     counts["broken"] += 1
-                if books(root) != reference_books or requests_state(root) != reference_requests:
+                strays += home.strays(REQUEST_NAMES)
+                if strays:
+                    counts["strays"] += 1
+                    print("stray files after %s: %s" % (where, sorted(set(strays))))
+                if books(home) != reference_books or requests_state(home) != reference_requests:
                     counts["wrong books"] += 1
                     print("books or requests differ after %s" % where)
                     if os.environ.get("SWEEP_DEBUG"):
-                        print(books(root), reference_books)
-                        for i, data in requests_state(root).items():
+                        print(books(home), reference_books)
+                        for i, data in requests_state(home).items():
                             if data != reference_requests[i]:
                                 print(i, data[:190] if data else data, reference_requests[i][:190] if reference_requests[i] else None)
             line = "%s: points %d, lost %d, doubled %d, broken %d, premature marks %d, " \
-                   "wrong books %d" % (fault, counts["points"], counts["lost"], counts["doubled"],
-                                       counts["broken"], counts["premature marks"],
-                                       counts["wrong books"])
+                   "wrong books %d, strays %d" % (
+                       fault, counts["points"], counts["lost"], counts["doubled"],
+                       counts["broken"], counts["premature marks"], counts["wrong books"],
+                       counts["strays"])
             if fault != "kill":
                 line += ", wrong exit codes %d" % counts["wrong exit codes"]
             print(line, flush=True)

@@ -40,7 +40,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import types
 
 import crash_sweep
 import home_kit
@@ -60,17 +59,9 @@ TRACED = ("openat,open,creat,close,write,pwrite64,writev,pwritev,ftruncate,trunc
 
 
 def build_home(layout, base):
-    """The home the sweep runs in, made in `base`: its root, environment and
-    netmail directories. Today's home only (the directories beside the
-    configuration, home_kit's)."""
-    if layout != "plain":
-        raise SystemExit("unknown home layout: %s" % layout)
-    root = os.path.join(base, "home")
-    home_kit.make_directories(root)
-    env = {"KELVOR_HOME": root}
-    return types.SimpleNamespace(home=root, env=env, netmail_in=os.path.join(root, "in"),
-                                 netmail_out=os.path.join(root, "out"),
-                                 settings=home_kit.directory_settings(root))
+    """The home the sweep runs in, made in `base`: a home of `layout` (one of
+    home_kit.LAYOUTS), with its root, environment and netmail directories."""
+    return home_kit.layout_home(layout, base)
 
 
 def fill_home(h):
@@ -90,7 +81,7 @@ def fill_home(h):
     }
     for i in range(1, 3):
         texts["files/f%d.txt" % i] = "file %d\r\n" % i
-    home_kit.write_texts(h.home, texts)
+    h.write_texts(texts)
     cfg = [
         "Address=1:234/56", "KvName=Files", "KvAddr=1:234/56", "Origin=Sweep",
         "Tearline=Sweep", "KvMsg=kvmsg.tpl", "KvWrong=kvwrong.tpl", "KvHelp=kvhelp.tpl",
@@ -99,8 +90,8 @@ def fill_home(h):
         "MaxFileSize=100", "MaxTopicSize=1000", "GenerateStat=yes", "StatFile=kelvor.sta",
         "UseQueue=yes", "MaxDaySize=1000", "KillProcessed=no", "CreateLog=yes",
         "MaxLogSize=100000000", "LogLevel=3",
-    ] + h.settings
-    home_kit.write_config(h.home, cfg)
+    ]
+    h.write_config(cfg)
     for i, (sender, node, subject) in enumerate(REQUESTS, 1):
         with open(os.path.join(h.netmail_in, "%d.msg" % i), "wb") as f:
             f.write(home_kit.request(sender, node, subject, DATE))
@@ -245,6 +236,16 @@ def record(trace, root, initial):
     """The changes of the traced run inside `root`, in order, as operations
     for Disk.apply and ("sync",) for a completed sync; every other change
     the sweep cannot rebuild raises Unmodelled."""
+    # The trace names the home's files by the paths the run was given and,
+    # for descriptors, by their real paths: a home reached through a
+    # symbolic link shows both, and both name the same files.
+    real = os.path.realpath(root)
+
+    def canon(p):
+        if real != root and (p == real or p.startswith(real + "/")):
+            return root + p[len(real):]
+        return p
+
     inside = lambda p: p == root or p.startswith(root + "/")
     disk = initial.copy()
     fds = {}  # (pid, fd) -> [inode key or None, append, position]
@@ -265,8 +266,8 @@ def record(trace, root, initial):
             pid, name, args, result = m.group(1), m.group(2), m.group(3).split(", "), \
                 int(m.group(4))
             if name in ("openat", "open", "creat"):
-                path = at_path(args[0], args[1]) if name == "openat" else \
-                    os.path.normpath(string_arg(args[0]).decode("latin-1"))
+                path = canon(at_path(args[0], args[1]) if name == "openat" else
+                             os.path.normpath(string_arg(args[0]).decode("latin-1")))
                 flags = args[2] if name == "openat" else (args[1] if name == "open" else
                                                          "O_CREAT|O_TRUNC")
                 if not inside(path):
@@ -286,6 +287,7 @@ def record(trace, root, initial):
                 fds.pop((pid, int(args[0].split("<")[0])), None)
             elif name in ("write", "pwrite64"):
                 number, path = fd_arg(args[0])
+                path = canon(path)
                 entry = fds.get((pid, int(number)))
                 if entry is None:
                     if inside(path):
@@ -306,6 +308,7 @@ def record(trace, root, initial):
                 change((kind, ino, offset, data))
             elif name == "ftruncate":
                 number, path = fd_arg(args[0])
+                path = canon(path)
                 entry = fds.get((pid, int(number)))
                 if entry and entry[0] is not None:
                     change(("trunc", entry[0], int(args[1])))
@@ -317,31 +320,32 @@ def record(trace, root, initial):
                     dst = os.path.normpath(string_arg(args[1]).decode("latin-1"))
                 else:
                     src, dst = at_path(args[0], args[1]), at_path(args[2], args[3])
+                src, dst = canon(src), canon(dst)
                 if inside(src) or inside(dst):
                     if not (inside(src) and inside(dst)):
                         raise Unmodelled("rename across the home's edge: %s %s" % (src, dst))
                     change(("rename", src, dst))
             elif name in ("unlink", "unlinkat", "rmdir"):
-                path = at_path(args[0], args[1]) if name == "unlinkat" else \
-                    os.path.normpath(string_arg(args[0]).decode("latin-1"))
+                path = canon(at_path(args[0], args[1]) if name == "unlinkat" else
+                             os.path.normpath(string_arg(args[0]).decode("latin-1")))
                 if inside(path):
                     is_dir = name == "rmdir" or "AT_REMOVEDIR" in line
                     change(("rmdir" if is_dir else "unlink", path))
             elif name in ("mkdir", "mkdirat"):
-                path = at_path(args[0], args[1]) if name == "mkdirat" else \
-                    os.path.normpath(string_arg(args[0]).decode("latin-1"))
+                path = canon(at_path(args[0], args[1]) if name == "mkdirat" else
+                             os.path.normpath(string_arg(args[0]).decode("latin-1")))
                 if inside(path):
                     change(("mkdir", path))
             elif name in ("syncfs", "sync"):
                 ops.append(("sync",))
             elif name in ("fsync", "fdatasync", "sync_file_range"):
-                if inside(fd_arg(args[0])[1]):
+                if inside(canon(fd_arg(args[0])[1])):
                     raise Unmodelled("a sync of one file (not modelled): " + line[:80])
             elif name in ("writev", "pwritev", "link", "linkat", "symlink", "symlinkat",
                           "truncate", "fallocate", "copy_file_range", "sendfile", "dup",
                           "dup2", "dup3"):
-                if root in "".join(unhex(a).decode("latin-1") for a in args if "\\x" in a) \
-                        or root in line:
+                if any(r in "".join(unhex(a).decode("latin-1") for a in args if "\\x" in a)
+                       or r in line for r in (root, real)):
                     raise Unmodelled("a call the sweep does not rebuild: " + name)
     return ops
 
@@ -544,7 +548,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--runs", default="scan,srif", help="any of scan, srif")
-    parser.add_argument("--layout", default="plain", help="the home layout (plain: today's)")
+    parser.add_argument("--layout", default="under_root", choices=home_kit.LAYOUTS)
     parser.add_argument("--random", type=int, default=20,
                         help="random states besides the in-order ones, per run")
     parser.add_argument("--seed", type=int, default=1)

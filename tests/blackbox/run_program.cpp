@@ -113,23 +113,31 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
   }
   for (auto& [k, v] : env) envStrings.push_back(k + "=" + v);
 
+  // Everything the child needs is made before the fork: tests start runs
+  // from several threads at once, and a child of a threaded process may
+  // call nothing but async-signal-safe functions until execve. Memory
+  // allocated there can wait for ever on an allocator lock that another
+  // thread held at the moment of the fork.
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(const_cast<char*>(s.c_str()));
+  envp.push_back(nullptr);
+  const char* inPath = input ? inName.c_str() : "/dev/null";
+  const std::string cwdText = cwd.string();
+
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
-    int in = ::open(input ? inName.c_str() : "/dev/null", O_RDONLY);
+    int in = ::open(inPath, O_RDONLY);
     int out = ::open(outName.c_str(), O_WRONLY | O_TRUNC);
     int err = ::open(errName.c_str(), O_WRONLY | O_TRUNC);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::setsid();  // no controlling terminal
-    if (::chdir(cwd.c_str()) != 0) _exit(126);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& s : envStrings) envp.push_back(const_cast<char*>(s.c_str()));
-    envp.push_back(nullptr);
+    if (::chdir(cwdText.c_str()) != 0) _exit(126);
     ::execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }

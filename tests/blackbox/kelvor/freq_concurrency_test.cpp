@@ -29,25 +29,8 @@ TEST(FreqConcurrency, TwoRequestRunsAndAScanKeepTheBooksExact) {
     // The callers of the mailer are of another net (2:5020/2).
     home.Config({"UseQueue=yes", "MaxDaySize=0", "MaxFileSize=1000", "SendOtherHost=yes"});
     home.Write("kvfreq.tpl", "@reqs@sent\r\n");
-    for (int i = 0; i < kNetmailRequests; ++i) {
-      netmail_test::Request r;
-      r.subject = "readme.txt";
-      home.Put(std::to_string(1000 + i) + ".msg", r);
-    }
-    std::filesystem::create_directories(home.Path("mailer"));
-    for (const char* run : {"a", "b"}) {
-      std::string requests;
-      for (int i = 0; i < kFilesPerRun; ++i) {
-        const std::string name = std::string(run) + std::to_string(i) + ".bin";
-        home.Write("files/" + name, std::string(static_cast<std::size_t>(100 * (i + 1)), 'b'));
-        requests += name + "\r\n";
-      }
-      home.Write(std::string("mailer/") + run + ".req", requests);
-      home.Write(std::string("mailer/") + run + ".srf",
-                 "AKA 2:5020/2\nRequestList " + home.Path(std::string("mailer/") + run + ".req") +
-                     "\nResponseList " + home.Path(std::string("mailer/") + run + ".rsp") +
-                     "\nRemoteStatus PROTECTED\n");
-    }
+    home.PutReadmeRequests(kNetmailRequests);
+    for (const char* run : {"a", "b"}) home.PutMailerRequest(run, kFilesPerRun);
     const auto srif = [&](const char* run) {
       return blackbox::Run(blackbox::BuildDir() + "/kelvor",
                            {"--srif", home.Path(std::string("mailer/") + run + ".srf")},

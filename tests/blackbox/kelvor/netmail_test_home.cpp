@@ -1,6 +1,10 @@
 #include "tests/blackbox/kelvor/netmail_test_home.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
 
 namespace netmail_test {
 
@@ -69,10 +73,7 @@ StoredMessage ParseMessage(const std::string& b) {
 
 std::string SubjectText(const StoredMessage& m) { return UpToNul(m.subject); }
 
-NetmailHome::NetmailHome() {
-  for (const char* d : {"in", "out", "files", "topics", "tmp"}) {
-    std::filesystem::create_directories(home_ / d);
-  }
+NetmailHome::NetmailHome(Layout layout) : layout_(layout, base_.path()) {
   Write("kvmsg.tpl", "Hello @name, here is @file.\r\n@desc\r\nDate: @date\r\n");
   Write("kvwrong.tpl", "Sorry @name: @reas\r\n");
   Write("kvhelp.tpl", "Help from @kvnm at @addr\r\n");
@@ -85,7 +86,48 @@ NetmailHome::NetmailHome() {
 }
 
 std::string NetmailHome::Path(const std::string& relative) const {
-  return relative.empty() ? home_.path().string() : (home_ / relative).string();
+  return layout_.Host(relative).string();
+}
+
+void NetmailHome::Write(const std::string& relative, const std::string& bytes) const {
+  const std::filesystem::path path = layout_.Host(relative);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string NetmailHome::Read(const std::string& relative) const {
+  std::ifstream f(layout_.Host(relative), std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool NetmailHome::Exists(const std::string& relative) const {
+  return std::filesystem::exists(layout_.Host(relative));
+}
+
+std::map<std::string, std::string> NetmailHome::Env(std::map<std::string, std::string> more) const {
+  for (const auto& [name, value] : layout_.env()) more.emplace(name, value);
+  return more;
+}
+
+std::vector<std::string> NetmailHome::Strays() const {
+  const auto isMsg = [](const std::string& name) {
+    return name.size() > 4 && (name.substr(name.size() - 4) == ".msg" ||
+                               name.substr(name.size() - 4) == ".MSG");
+  };
+  std::vector<std::string> strays;
+  for (const auto& e : std::filesystem::directory_iterator(layout_.Host("in"))) {
+    if (!isMsg(e.path().filename().string())) strays.push_back(e.path().string());
+  }
+  for (const auto& e : std::filesystem::directory_iterator(layout_.Host("out"))) {
+    const std::string name = e.path().filename().string();
+    const bool staging = name == ".kelvor" && e.is_directory();
+    if (!staging && !(isMsg(name) && e.is_regular_file())) strays.push_back(e.path().string());
+  }
+  return strays;
 }
 
 void NetmailHome::Config(const std::vector<std::string>& changes) {
@@ -109,12 +151,12 @@ void NetmailHome::Config(const std::vector<std::string>& changes) {
       "CreateLog=yes",
       "MaxLogSize=10000000",
       "LogLevel=1",
-      "NetmailIn=" + Path("in"),
-      "NetmailOut=" + Path("out"),
-      "QueueNetmail=" + Path("out"),
-      "TempPath=" + Path("tmp"),
-      "FilePath=" + Path("files") + " 'Main files'",
-      "TopicPath=" + Path("topics"),
+      "NetmailIn=" + layout_.ConfigForm("in"),
+      "NetmailOut=" + layout_.ConfigForm("out"),
+      "QueueNetmail=" + layout_.ConfigForm("out"),
+      "TempPath=" + layout_.ConfigForm("tmp"),
+      "FilePath=" + layout_.ConfigForm("files") + " 'Main files'",
+      "TopicPath=" + layout_.ConfigForm("topics"),
       "GenerateStat=yes",
       "StatFile=kelvor.sta",
   };
@@ -141,25 +183,44 @@ void NetmailHome::Put(const std::string& name, const Request& r) const {
 }
 
 blackbox::RunResult NetmailHome::Run(const std::string& fakeTime) const {
-  return blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, home_.path(),
-                       {{"KELVOR_HOME", Path()}, {"KELVOR_FAKE_TIME", fakeTime}});
+  return blackbox::Run(blackbox::BuildDir() + "/kelvor", {}, layout_.home(),
+                       Env({{"KELVOR_FAKE_TIME", fakeTime}}));
 }
 
 blackbox::RunResult NetmailHome::RunSrif(const std::string& requests,
                                          std::map<std::string, std::string> env) const {
-  std::filesystem::create_directories(home_ / "mailer");
   Write("mailer/1.req", requests);
   Write("mailer/1.srf", "Sysop Ivan\nAKA 1:234/100\nRequestList " + Path("mailer/1.req") +
                             "\nResponseList " + Path("mailer/1.rsp") +
                             "\nRemoteStatus PROTECTED\n");
-  env.emplace("KELVOR_HOME", Path());
   return blackbox::Run(blackbox::BuildDir() + "/kelvor", {"--srif", Path("mailer/1.srf")},
-                       home_.path(), env);
+                       layout_.home(), Env(std::move(env)));
+}
+
+void NetmailHome::PutReadmeRequests(int count) const {
+  Request r;
+  r.subject = "readme.txt";
+  for (int i = 0; i < count; ++i) Put(std::to_string(1000 + i) + ".msg", r);
+}
+
+std::string NetmailHome::PutMailerRequest(const std::string& run, int files) const {
+  std::string requests;
+  for (int i = 0; i < files; ++i) {
+    const std::string name = run + std::to_string(i) + ".bin";
+    Write("files/" + name, std::string(static_cast<std::size_t>(100 * (i + 1)), 'b'));
+    requests += name + "\r\n";
+  }
+  const std::string mailer = "mailer/" + run;
+  Write(mailer + ".req", requests);
+  Write(mailer + ".srf", "AKA 2:5020/2\nRequestList " + Path(mailer + ".req") +
+                             "\nResponseList " + Path(mailer + ".rsp") +
+                             "\nRemoteStatus PROTECTED\n");
+  return Path(mailer + ".srf");
 }
 
 std::vector<std::string> NetmailHome::Replies() const {
   std::vector<std::pair<long, std::string>> found;
-  for (const auto& e : std::filesystem::directory_iterator(home_ / "out")) {
+  for (const auto& e : std::filesystem::directory_iterator(layout_.Host("out"))) {
     const std::string name = e.path().filename().string();
     if (name.size() > 4 && name.substr(name.size() - 4) == ".msg") {
       found.emplace_back(std::atol(name.c_str()), name);

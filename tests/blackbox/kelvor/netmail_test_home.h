@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/kelvor/home_layout.h"
 #include "tests/blackbox/run_program.h"
 
 namespace netmail_test {
@@ -63,14 +64,22 @@ std::string SubjectText(const StoredMessage& m);
 
 class NetmailHome {
  public:
-  NetmailHome();
+  // A home of `layout` (by default a directory under C:'s root, kelvor.cfg
+  // naming its directories by host paths).
+  explicit NetmailHome(Layout layout = Layout::UnderRoot);
 
+  // The host path of a name in the home ("out/1.msg"), in the layout's
+  // letter case.
   std::string Path(const std::string& relative = {}) const;
-  void Write(const std::string& relative, const std::string& bytes) const {
-    home_.Write(relative, bytes);
-  }
-  std::string Read(const std::string& relative) const { return home_.Read(relative); }
-  bool Exists(const std::string& relative) const { return home_.Exists(relative); }
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  // KELVOR_HOME and the drive variables of the layout, and `more`.
+  std::map<std::string, std::string> Env(std::map<std::string, std::string> more = {}) const;
+  // The entries of the input and output directories that are neither
+  // requests (*.msg in the input), replies (*.msg files in the output) nor
+  // the staging directory of the output.
+  std::vector<std::string> Strays() const;
 
   // kelvor.cfg: the base lines with `changes` applied (a line "Key=..."
   // replaces the base line of that key; "Key=" alone removes it; other lines
@@ -84,10 +93,19 @@ class NetmailHome {
 
   // A mailer's request: writes the request list `requests` and a SRIF for
   // it (caller 2:5020/2, a protected session) into mailer/ and runs
-  // `kelvor --srif` on it with `env` (KELVOR_HOME the home when it names
-  // none); the response list is mailer/1.rsp.
+  // `kelvor --srif` on it with `env` added to the layout's; the response
+  // list is mailer/1.rsp.
   blackbox::RunResult RunSrif(const std::string& requests,
                               std::map<std::string, std::string> env = {}) const;
+
+  // `count` requests for readme.txt from 1:234/99, as 1000.msg, 1001.msg, ...
+  void PutReadmeRequests(int count) const;
+
+  // A mailer's request of a caller of another net (2:5020/2, a protected
+  // session): the files `run`0.bin ... of 100, 200, ... bytes in files/,
+  // their request list mailer/`run`.req and the SRIF mailer/`run`.srf,
+  // whose response list is mailer/`run`.rsp. Returns the SRIF's host path.
+  std::string PutMailerRequest(const std::string& run, int files) const;
 
   // Names of the *.msg files in out/, in numeric order.
   std::vector<std::string> Replies() const;
@@ -97,7 +115,8 @@ class NetmailHome {
   std::string Log() const;
 
  private:
-  blackbox::TempHome home_;
+  blackbox::TempHome base_;
+  HomeLayout layout_;
 };
 
 }  // namespace netmail_test

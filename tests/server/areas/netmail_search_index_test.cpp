@@ -123,7 +123,7 @@ TEST(SearchJoin, SeparatorOfTheDirectoryKind) {
   EXPECT_EQ(server::JoinPath("c:\\fido\\files", "a.zip"), "c:\\fido\\files\\a.zip");
   EXPECT_EQ(server::JoinPath("/srv/files", "a.zip"), "/srv/files/a.zip");
   EXPECT_EQ(server::JoinPath("c:\\", "a.zip"), "c:\\a.zip");
-  EXPECT_EQ(server::JoinPath("c:", "a.zip"), "c:a.zip");
+  EXPECT_EQ(server::JoinPath("c:", "a.zip"), "c:\\a.zip");
   EXPECT_EQ(server::JoinPath("", "a.zip"), "a.zip");
 }
 
