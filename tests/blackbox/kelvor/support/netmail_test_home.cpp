@@ -1,4 +1,4 @@
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 #include <algorithm>
 #include <fstream>

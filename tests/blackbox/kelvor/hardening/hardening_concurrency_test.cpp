@@ -8,7 +8,7 @@
 #include <future>
 #include <string>
 
-#include "tests/blackbox/kelvor/hardening_support.h"
+#include "tests/blackbox/kelvor/support/hardening_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 namespace hardening {
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/blackbox/kelvor/hardening_support.h"
+#include "tests/blackbox/kelvor/support/hardening_support.h"
 
 namespace {
 

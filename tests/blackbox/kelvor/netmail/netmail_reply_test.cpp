@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 namespace {
 

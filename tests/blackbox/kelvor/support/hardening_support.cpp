@@ -1,4 +1,4 @@
-#include "tests/blackbox/kelvor/hardening_support.h"
+#include "tests/blackbox/kelvor/support/hardening_support.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/blackbox/kelvor/home_layout.h"
+#include "tests/blackbox/kelvor/support/home_layout.h"
 #include "tests/blackbox/run_program.h"
 
 namespace netmail_test {

@@ -1,4 +1,4 @@
-#include "tests/blackbox/kelvor/home_layout.h"
+#include "tests/blackbox/kelvor/support/home_layout.h"
 
 namespace netmail_test {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/blackbox/kelvor/hardening_support.h"
+#include "tests/blackbox/kelvor/support/hardening_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/blackbox/kelvor/netmail_test_home.h"
+#include "tests/blackbox/kelvor/support/netmail_test_home.h"
 
 namespace {
 
