@@ -47,13 +47,7 @@ class CapturedRun {
   // The screen so far (UTF-8).
   std::string Screen() {
     console_.Flush();
-    std::rewind(screenFile_);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, screenFile_)) > 0) text.append(buffer, n);
-    std::fseek(screenFile_, 0, SEEK_END);
-    return text;
+    return server_test::ReadWholeStream(screenFile_);
   }
 
  private:

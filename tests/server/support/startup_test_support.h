@@ -32,13 +32,7 @@ class CapturedConsole {
   platform::Console& console() { return console_; }
   std::string Text() {
     console_.Flush();
-    std::rewind(file_);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-    std::fseek(file_, 0, SEEK_END);
-    return text;
+    return server_test::ReadWholeStream(file_);
   }
 
  private:

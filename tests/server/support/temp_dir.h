@@ -3,6 +3,7 @@
 // in it; the platform layer's current directories start afresh with it.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -65,5 +66,17 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Everything written so far to `file` (a captured console's stream), read
+// from its start; the stream is left at its end for further writing.
+inline std::string ReadWholeStream(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
 
 }  // namespace server_test
